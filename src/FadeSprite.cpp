@@ -1,0 +1,43 @@
+#include "FadeSprite.h"
+
+#include <cmath>
+
+FadeSprite::FadeSprite() {
+    addedListener_ = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
+        // Only the first time on the stage.
+        removeEventListener(addedListener_);
+        startFadeIn();
+    });
+}
+
+FadeSprite::~FadeSprite() = default;
+
+void FadeSprite::startFadeIn() {
+    setAlpha(0);
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    fadeListener_ = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepFadeIn(); });
+}
+
+void FadeSprite::stepFadeIn() {
+    float a = alpha() + (1 - alpha()) * FADE_IN_SHARE;
+    if (std::fabs(a - 1) < FADE_IN_TOLERANCE) {
+        setAlpha(1);
+        stopFadeIn();
+        setMouseEnabled(true);
+        setMouseChildren(true);
+        activate();
+        return;
+    }
+    setAlpha(a);
+}
+
+void FadeSprite::stopFadeIn() {
+    if (fadeListener_) removeEventListener(fadeListener_);
+    fadeListener_ = 0;
+}
+
+void FadeSprite::onRemovedFromStage() {
+    stopFadeIn();
+    deactivate();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/core/Container.h"
+
+/// A panel that fades in when put on the stage and takes input only once fully shown: each frame
+/// tick its opacity moves a third of the way to 1, and it counts as shown within 0.01.
+class FadeSprite : public engine::Container {
+public:
+    static constexpr float FADE_IN_SHARE = 1.0f / 3.0f;
+    static constexpr float FADE_IN_TOLERANCE = 0.01f;
+
+    FadeSprite();
+    ~FadeSprite() override;
+
+protected:
+    /// Fully shown: input is on.
+    virtual void activate() {}
+    /// Taken off the stage.
+    virtual void deactivate() {}
+    void onRemovedFromStage() override;
+
+private:
+    void startFadeIn();
+    void stepFadeIn();
+    void stopFadeIn();
+
+    engine::ListenerId addedListener_ = 0;
+    engine::ListenerId fadeListener_ = 0;
+};

@@ -1,0 +1,100 @@
+#include "Scene.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/platform/Platform.h"
+#include "events/CorvaneEvent.h"
+
+Scene::Scene(std::string roomId) : roomId_(std::move(roomId)) {
+    // The game state records the room argument here once it exists, for Continue Game.
+}
+
+Scene::~Scene() = default;
+
+std::shared_ptr<engine::Clip> Scene::createClip(std::string_view className) {
+    auto clip = engine::Clip::create(engine::Platform::get().assets(), className);
+    if (!clip) {
+        std::fprintf(stderr, "asset library has no clip %.*s\n", static_cast<int>(className.size()),
+                     className.data());
+        // An empty clip keeps the game going; the asset tests catch the missing class.
+        auto empty = std::make_shared<engine::ClipDefinition>();
+        empty->className = std::string(className);
+        empty->frames.resize(1);
+        clip = std::make_shared<engine::Clip>(std::move(empty), nullptr);
+    }
+    return clip;
+}
+
+void Scene::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
+    id_ = std::move(id);
+    mainMovie_ = std::move(clip);
+    introListener_ = mainMovie_->addEventListener(FINISHED_INTRO, [this](engine::Event&) { introFinished(); });
+    outroListener_ = mainMovie_->addEventListener(FINISHED_OUTRO, [this](engine::Event&) { outroFinished(); });
+    addChild(mainMovie_);
+    initButtons();
+}
+
+void Scene::playIntro(const std::string& id) {
+    if (!mainMovie_) return;
+    setMouseChildren(false);
+    mainMovie_->gotoAndPlay("INTRO" + id);
+}
+
+void Scene::playOutro(const std::string& id) {
+    if (!mainMovie_) return;
+    setMouseChildren(false);
+    std::string label = "OUTRO" + id;
+    if (mainMovie_->hasLabel(label)) {
+        mainMovie_->gotoAndPlay(label);
+    } else {
+        mainMovie_->gotoAndPlay(OUTRO_FALLBACK_FRAME);
+    }
+}
+
+void Scene::introFinished() {
+    CorvaneEvent e(CorvaneEvent::SCENE_IN);
+    dispatchEvent(e);
+    setMouseChildren(true);
+}
+
+void Scene::outroFinished() {
+    CorvaneEvent e(CorvaneEvent::SCENE_OUT);
+    dispatchEvent(e);
+}
+
+void Scene::onRemovedFromStage() { removedHandler(); }
+
+void Scene::removedHandler() {
+    if (!mainMovie_) return;
+    mainMovie_->removeEventListener(introListener_);
+    mainMovie_->removeEventListener(outroListener_);
+    removeChild(mainMovie_.get());
+    mainMovie_.reset();
+}
+
+engine::Clip* Scene::background() const {
+    return mainMovie_ ? mainMovie_->childAs<engine::Clip>("bg") : nullptr;
+}
+
+engine::Button* Scene::getBtn(std::string_view name) const {
+    return mainMovie_ ? mainMovie_->childAs<engine::Button>(name) : nullptr;
+}
+
+engine::Clip* Scene::getClip(std::string_view name) const {
+    return mainMovie_ ? mainMovie_->childAs<engine::Clip>(name) : nullptr;
+}
+
+engine::DisplayObject* Scene::getDisplayItem(std::string_view name) const {
+    engine::Clip* bg = background();
+    return bg ? bg->childByName(name) : nullptr;
+}
+
+engine::Button* Scene::getItemBtn(std::string_view name) const {
+    return dynamic_cast<engine::Button*>(getDisplayItem(name));
+}
+
+engine::Clip* Scene::getItem(std::string_view name) const {
+    return dynamic_cast<engine::Clip*>(getDisplayItem(name));
+}

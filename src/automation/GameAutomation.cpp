@@ -1,0 +1,151 @@
+#include "automation/GameAutomation.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "Main.h"
+#include "Scene.h"
+#include "engine/core/PointerEvent.h"
+#include "engine/core/TextField.h"
+#include "managers/SceneManager.h"
+#include "scenes/SceneFactory.h"
+
+namespace {
+
+engine::Result<bool> notYet(std::string_view what) {
+    return engine::Error{std::string(what) + " is not part of the game yet"};
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const auto& s : list) out += (out.empty() ? "" : ",") + s;
+    return out;
+}
+
+// The label a plain switch into the scene enters by: "INTRO" where the clip has it, else the
+// lowest numbered one.
+std::string firstEntryId(const Scene& scene) {
+    engine::Clip* clip = scene.mainMovie();
+    if (!clip || clip->hasLabel("INTRO")) return "";
+    for (int k = 1; k <= 9; ++k) {
+        if (clip->hasLabel("INTRO" + std::to_string(k))) return std::to_string(k);
+    }
+    return "";
+}
+
+}  // namespace
+
+Scene* GameAutomation::currentScene() const {
+    if (Scene* s = SceneManager::getInstance().inScene()) return s;
+    // Before the first switch the loading screen, put up by the shell, is the one scene.
+    const auto& scenes = main_.sceneStage().children();
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+        if (auto* s = dynamic_cast<Scene*>(it->get())) return s;
+    }
+    return nullptr;
+}
+
+std::string GameAutomation::sceneId() {
+    Scene* s = currentScene();
+    return s ? s->id() : "";
+}
+
+engine::DisplayObject* GameAutomation::pathRoot(std::string_view root) {
+    if (root.empty()) {
+        Scene* s = currentScene();
+        return s ? s->mainMovie() : nullptr;
+    }
+    if (root == "@items") return &main_.itemStage();
+    // The carousel, item menu, prompts, book reader and dialogs arrive with the inventory.
+    return nullptr;
+}
+
+std::vector<std::string> GameAutomation::hotspotPaths() {
+    std::vector<std::string> paths;
+    Scene* s = currentScene();
+    if (!s || !s->mainMovie()) return paths;
+    std::function<void(const engine::DisplayObject&, const std::string&)> walk =
+        [&](const engine::DisplayObject& o, const std::string& path) {
+            if (!o.visible()) return;
+            bool hotspot = dynamic_cast<const engine::Button*>(&o) ||
+                           o.hasEventListener(engine::PointerEvent::TAP);
+            if (hotspot && !path.empty()) paths.push_back(path);
+            if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
+                for (const auto& child : c->children()) {
+                    walk(*child, path.empty() ? child->name() : path + "/" + child->name());
+                }
+            }
+        };
+    walk(*s->mainMovie(), "");
+    return paths;
+}
+
+std::string GameAutomation::subtitle() {
+    std::string text;
+    std::function<void(const engine::DisplayObject&)> collect = [&](const engine::DisplayObject& o) {
+        if (!o.visible()) return;
+        if (auto* field = dynamic_cast<const engine::TextField*>(&o)) text += field->text();
+        if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
+            for (const auto& child : c->children()) collect(*child);
+        }
+    };
+    collect(main_.subtitle());
+    return text;
+}
+
+std::vector<std::string> GameAutomation::items() { return {}; }
+
+bool GameAutomation::waitingForPlayer() {
+    if (SceneManager::getInstance().switching()) return false;
+    Scene* s = currentScene();
+    if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren()) return false;
+    return !s->mainMovie() || !s->mainMovie()->isPlaying();
+}
+
+engine::Result<bool> GameAutomation::expect(std::string_view what, const std::vector<std::string>& args) {
+    if (what == "items") {
+        std::string want = args.empty() ? "" : args[0];
+        std::string have = joined(items());
+        if (want != have) return engine::Error{"the items are \"" + have + "\""};
+        return true;
+    }
+    if (what == "has" || what == "lacks") {
+        if (args.size() != 1) return engine::Error{"usage: expect " + std::string(what) + " ITEM"};
+        auto list = items();
+        bool has = std::find(list.begin(), list.end(), args[0]) != list.end();
+        if (has != (what == "has")) return engine::Error{has ? "it is there" : "it is not there"};
+        return true;
+    }
+    if (what == "subtitle") {
+        std::string want = args.empty() ? "" : args[0];
+        std::string have = subtitle();
+        if (want != have) return engine::Error{"the subtitle is \"" + have + "\""};
+        return true;
+    }
+    if (what == "state") return notYet("the game state");
+    if (what == "remark") return notYet("the text content");
+    if (what == "music") return notYet("the sound manager");
+    return engine::Error{"unknown expectation " + std::string(what)};
+}
+
+engine::Result<bool> GameAutomation::command(std::string_view verb, const std::vector<std::string>& args) {
+    if (verb == "goto") return gotoScene(args);
+    if (verb == "set") return notYet("the game state");
+    if (verb == "give") return notYet("the item manager");
+    return notYet("the inventory");
+}
+
+engine::Result<bool> GameAutomation::gotoScene(const std::vector<std::string>& args) {
+    if (args.empty() || args.size() > 2) return engine::Error{"usage: goto CLASS [ROOM]"};
+    if (!SceneFactory::exists(args[0])) return engine::Error{"no scene class " + args[0]};
+    Scene* out = currentScene();
+    if (!out || !out->onStage()) return engine::Error{"no scene is showing to leave"};
+    auto in = SceneFactory::create(args[0], args.size() == 2 ? args[1] : "");
+    std::string entry = firstEntryId(*in);
+    SceneManager::getInstance().switchScene(out->sharedAs<Scene>(), in, "", entry);
+    return true;
+}
+
+engine::Result<bool> GameAutomation::type(std::string_view) {
+    return engine::Error{"no text input has the focus"};
+}

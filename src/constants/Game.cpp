@@ -1,0 +1,3 @@
+#include "constants/Game.h"
+
+Main* Game::MainApp = nullptr;

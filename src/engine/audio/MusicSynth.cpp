@@ -1,0 +1,1265 @@
+#include "engine/audio/MusicSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Scores
+
+enum class Instrument {
+    Piano,
+    EPiano,
+    Bell,
+    Harp,
+    Marimba,
+    Flute,
+    Organ,
+    Strings,
+    Clarinet,
+    Choir,
+    Pad,
+    Pulse,
+    Bass,
+    SynthBass,
+    Kick,
+    HiHat,
+    Shaker,
+    Tick,
+};
+
+struct InstrumentName {
+    std::string_view name;
+    Instrument instrument;
+    bool pitched;
+};
+
+constexpr InstrumentName INSTRUMENTS[] = {
+    {"piano", Instrument::Piano, true},       {"epiano", Instrument::EPiano, true},
+    {"bell", Instrument::Bell, true},         {"harp", Instrument::Harp, true},
+    {"marimba", Instrument::Marimba, true},   {"flute", Instrument::Flute, true},
+    {"organ", Instrument::Organ, true},       {"strings", Instrument::Strings, true},
+    {"clarinet", Instrument::Clarinet, true}, {"choir", Instrument::Choir, true},
+    {"pad", Instrument::Pad, true},           {"pulse", Instrument::Pulse, true},
+    {"bass", Instrument::Bass, true},         {"synthbass", Instrument::SynthBass, true},
+    {"kick", Instrument::Kick, false},        {"hihat", Instrument::HiHat, false},
+    {"shaker", Instrument::Shaker, false},    {"tick", Instrument::Tick, false},
+};
+
+using Scale = std::array<int, 7>;
+
+struct ModeName {
+    std::string_view name;
+    Scale steps;
+};
+
+constexpr ModeName MODES[] = {
+    {"major", {0, 2, 4, 5, 7, 9, 11}},      {"ionian", {0, 2, 4, 5, 7, 9, 11}},
+    {"dorian", {0, 2, 3, 5, 7, 9, 10}},     {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
+    {"lydian", {0, 2, 4, 6, 7, 9, 11}},     {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+    {"minor", {0, 2, 3, 5, 7, 8, 10}},      {"aeolian", {0, 2, 3, 5, 7, 8, 10}},
+    {"locrian", {0, 1, 3, 5, 6, 8, 10}},    {"harmonicMinor", {0, 2, 3, 5, 7, 8, 11}},
+};
+
+/// One note of a step: a scale degree from 1, moved by sharps (+1) and flats (-1).
+struct Note {
+    int degree;
+    int accidental;
+};
+
+/// One token of a pattern: notes sounding together, a drum hit, or a rest.
+struct Step {
+    std::vector<Note> notes;
+    bool hit = false;
+    double beats = 1;
+};
+
+struct Voice {
+    Instrument instrument = Instrument::Piano;
+    bool followsChords = false;
+    int octave = 4;
+    double legato = 1;
+    float gain = 0.5f;
+    float pan = 0;
+    std::vector<Step> steps;
+    double beats = 0;
+};
+
+struct Chord {
+    int degree;
+    double beats;
+};
+
+constexpr double BEAT_TOLERANCE = 1e-3;
+
+bool nearWhole(double x) { return std::abs(x - std::round(x)) < BEAT_TOLERANCE; }
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+std::optional<double> parseNumber(std::string_view text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> parseWhole(std::string_view text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<int> pitchClassOf(std::string_view key) {
+    static constexpr int NATURAL[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    if (key.empty() || key.size() > 2 || key[0] < 'A' || key[0] > 'G') return std::nullopt;
+    int pc = NATURAL[key[0] - 'A'];
+    if (key.size() == 2) {
+        if (key[1] == '#') {
+            ++pc;
+        } else if (key[1] == 'b') {
+            --pc;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return (pc + 12) % 12;
+}
+
+std::vector<std::string_view> splitBlanks(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t pos = 0;
+    while ((pos = text.find_first_not_of(" \t\r\n", pos)) != std::string_view::npos) {
+        std::size_t end = std::min(text.find_first_of(" \t\r\n", pos), text.size());
+        words.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return words;
+}
+
+std::string formatBeats(double beats) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", beats);
+    return buf;
+}
+
+}  // namespace
+
+struct MusicSynth::Track {
+    std::string name;
+    int tonic = 0;
+    Scale scale{};
+    double tempo = 100;
+    int meter = 4;
+    int bars = 4;
+    std::vector<Chord> chords;
+    double chordBeats = 0;
+    float reverb = 0.2f;
+    float echo = 0;
+    double echoBeats = 0.75;
+    double swing = 0.5;
+    std::vector<Voice> voices;
+
+    double beats() const { return static_cast<double>(bars) * meter; }
+    double secondsPerBeat() const { return 60.0 / tempo; }
+};
+
+namespace {
+
+using Track = MusicSynth::Track;
+
+// ---------------------------------------------------------------------------------------------
+// Reading a music file
+
+/// Checked access to one element, collecting every fault as "file:line: context: what".
+class Element {
+public:
+    Element(pugi::xml_node node, std::string context, std::string where,
+            std::vector<std::string>& errors)
+        : node_(node), context_(std::move(context)), where_(std::move(where)), errors_(errors) {}
+
+    void fail(const std::string& what) const {
+        errors_.push_back(where_ + ": " + (context_.empty() ? "" : context_ + ": ") + what);
+    }
+
+    void allowOnly(std::initializer_list<std::string_view> names) const {
+        for (pugi::xml_attribute a : node_.attributes()) {
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute()) {
+                if (std::string_view(a.name()) == b.name())
+                    fail(std::string("attribute ") + a.name() + " is given twice");
+            }
+            if (std::find(names.begin(), names.end(), std::string_view(a.name())) == names.end())
+                fail("<" + std::string(node_.name()) + "> has no attribute " + a.name());
+        }
+    }
+
+    bool has(const char* name) const { return !node_.attribute(name).empty(); }
+
+    std::string text(const char* name, std::string fallback = {}) const {
+        pugi::xml_attribute a = node_.attribute(name);
+        return a ? std::string(a.value()) : fallback;
+    }
+
+    std::string required(const char* name) const {
+        std::string value = text(name);
+        if (value.empty()) fail("<" + std::string(node_.name()) + "> needs " + name);
+        return value;
+    }
+
+    /// A number within [low, high]; absent, the fallback; faulty, reported and the fallback.
+    double number(const char* name, double fallback, double low, double high) const {
+        if (!has(name)) return fallback;
+        std::string value = text(name);
+        auto parsed = parseNumber(value);
+        if (!parsed) {
+            fail(std::string(name) + " \"" + value + "\" is not a number");
+            return fallback;
+        }
+        if (*parsed < low || *parsed > high) {
+            fail(std::string(name) + " " + value + " is outside " + formatBeats(low) + " to " +
+                 formatBeats(high));
+            return fallback;
+        }
+        return *parsed;
+    }
+
+    int whole(const char* name, int fallback, int low, int high) const {
+        if (!has(name)) return fallback;
+        std::string value = text(name);
+        auto parsed = parseWhole(value);
+        if (!parsed) {
+            fail(std::string(name) + " \"" + value + "\" is not a whole number");
+            return fallback;
+        }
+        if (*parsed < low || *parsed > high) {
+            fail(std::string(name) + " " + value + " is outside " + std::to_string(low) + " to " +
+                 std::to_string(high));
+            return fallback;
+        }
+        return *parsed;
+    }
+
+private:
+    pugi::xml_node node_;
+    std::string context_;
+    std::string where_;
+    std::vector<std::string>& errors_;
+};
+
+class ScoreReader {
+public:
+    ScoreReader(std::string fileName, std::string_view text)
+        : fileName_(std::move(fileName)), text_(text) {
+        for (std::size_t i = 0; i < text_.size(); ++i) {
+            if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+        }
+    }
+
+    Result<std::vector<Track>> read() {
+        pugi::xml_parse_result parsed = document_.load_buffer(text_.data(), text_.size());
+        if (!parsed) {
+            return Error{fileName_ + ":" + std::to_string(lineAt(parsed.offset)) +
+                         ": malformed XML: " + parsed.description()};
+        }
+        pugi::xml_node root = document_.document_element();
+        if (std::string_view(root.name()) != "music")
+            return Error{where(root) + ": the root element must be <music>"};
+        std::vector<Track> tracks;
+        for (pugi::xml_node node : root.children()) {
+            Element e(node, "", where(node), errors_);
+            if (node.type() == pugi::node_pcdata) e.fail("text is not allowed inside <music>");
+            if (node.type() != pugi::node_element) continue;
+            if (std::string_view(node.name()) != "track") {
+                e.fail("unknown element <" + std::string(node.name()) + ">");
+                continue;
+            }
+            Track track = readTrack(node);
+            for (const Track& other : tracks) {
+                if (other.name == track.name && !track.name.empty())
+                    e.fail("track " + track.name + " is defined twice");
+            }
+            tracks.push_back(std::move(track));
+        }
+        if (!errors_.empty()) {
+            std::string message;
+            for (const std::string& line : errors_) message += (message.empty() ? "" : "\n") + line;
+            return Error{message};
+        }
+        return tracks;
+    }
+
+private:
+    int lineAt(std::ptrdiff_t offset) const {
+        if (offset < 0) return 0;
+        auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
+                                      static_cast<std::size_t>(offset));
+        return static_cast<int>(after - lineStarts_.begin()) + 1;
+    }
+
+    std::string where(pugi::xml_node node) const {
+        return fileName_ + ":" + std::to_string(lineAt(node.offset_debug()));
+    }
+
+    Track readTrack(pugi::xml_node node) {
+        Track t;
+        Element e(node, "track", where(node), errors_);
+        e.allowOnly({"name", "key", "mode", "tempo", "meter", "bars", "reverb", "echo",
+                     "echoBeats", "swing"});
+        t.name = e.required("name");
+        Element te(node, "track " + t.name, where(node), errors_);
+        readKey(te, t);
+        t.tempo = te.number("tempo", 100, 30, 300);
+        if (!te.has("tempo")) te.fail("<track> needs tempo");
+        t.meter = te.whole("meter", 4, 2, 12);
+        t.bars = te.whole("bars", 4, 1, 64);
+        if (!te.has("bars")) te.fail("<track> needs bars");
+        t.reverb = static_cast<float>(te.number("reverb", 0.2, 0, 1));
+        t.echo = static_cast<float>(te.number("echo", 0, 0, 1));
+        t.echoBeats = te.number("echoBeats", 0.75, 0.125, 4);
+        t.swing = te.number("swing", 0.5, 0.5, 0.75);
+        bool sawChords = false;
+        for (pugi::xml_node child : node.children()) {
+            Element ce(child, "track " + t.name, where(child), errors_);
+            if (child.type() == pugi::node_pcdata) ce.fail("text is not allowed inside <track>");
+            if (child.type() != pugi::node_element) continue;
+            std::string_view kind = child.name();
+            if (kind == "chords") {
+                if (sawChords) ce.fail("<chords> is given twice");
+                sawChords = true;
+                readChords(child, t);
+            } else if (kind == "voice") {
+                readVoice(child, t);
+            } else {
+                ce.fail("unknown element <" + std::string(kind) + ">");
+            }
+        }
+        if (t.voices.empty()) te.fail("a track needs at least one <voice>");
+        return t;
+    }
+
+    void readKey(const Element& e, Track& t) {
+        std::string key = e.required("key");
+        if (!key.empty()) {
+            if (auto pc = pitchClassOf(key)) {
+                t.tonic = *pc;
+            } else {
+                e.fail("key \"" + key + "\" is not a note name such as C, F# or Bb");
+            }
+        }
+        std::string mode = e.text("mode", "major");
+        auto found = std::find_if(std::begin(MODES), std::end(MODES),
+                                  [&](const ModeName& m) { return m.name == mode; });
+        if (found == std::end(MODES)) {
+            e.fail("no mode " + mode);
+        } else {
+            t.scale = found->steps;
+        }
+    }
+
+    void readChords(pugi::xml_node node, Track& t) {
+        Element e(node, "track " + t.name + ": chords", where(node), errors_);
+        e.allowOnly({});
+        for (std::string_view word : splitBlanks(node.text().get())) {
+            std::size_t colon = word.find(':');
+            auto degree = parseWhole(word.substr(0, colon));
+            std::optional<double> beats = static_cast<double>(t.meter);
+            if (colon != std::string_view::npos) beats = parseNumber(word.substr(colon + 1));
+            if (!degree || !beats || *beats <= 0) {
+                e.fail("\"" + std::string(word) + "\" is not a chord (a degree, or degree:beats)");
+                continue;
+            }
+            t.chords.push_back({*degree, *beats});
+            t.chordBeats += *beats;
+        }
+        if (t.chords.empty()) {
+            e.fail("<chords> holds no chord");
+        } else {
+            checkFits(e, "the chords", t.chordBeats, t);
+        }
+    }
+
+    void readVoice(pugi::xml_node node, Track& t) {
+        const std::string context = "track " + t.name + ": voice " +
+                                    std::to_string(t.voices.size() + 1);
+        Element e(node, context, where(node), errors_);
+        e.allowOnly({"instrument", "follow", "octave", "step", "legato", "gain", "pan"});
+        Voice v;
+        std::string name = e.required("instrument");
+        auto found = std::find_if(std::begin(INSTRUMENTS), std::end(INSTRUMENTS),
+                                  [&](const InstrumentName& i) { return i.name == name; });
+        bool pitched = true;
+        if (found == std::end(INSTRUMENTS)) {
+            if (!name.empty()) e.fail("no instrument " + name);
+        } else {
+            v.instrument = found->instrument;
+            pitched = found->pitched;
+        }
+        std::string follow = e.text("follow", "scale");
+        if (follow != "scale" && follow != "chord") {
+            e.fail("follow \"" + follow + "\" is neither scale nor chord");
+        }
+        v.followsChords = follow == "chord";
+        v.octave = e.whole("octave", 4, 0, 8);
+        double step = e.number("step", 1, 0.0625, 16);
+        v.legato = e.number("legato", 1, 0.05, 1);
+        v.gain = static_cast<float>(e.number("gain", 0.5, 0, 1));
+        v.pan = static_cast<float>(e.number("pan", 0, -1, 1));
+        readPattern(e, node.text().get(), step, pitched, t, v);
+        t.voices.push_back(std::move(v));
+    }
+
+    void readPattern(const Element& e, std::string_view text, double step, bool pitched,
+                     const Track& t, Voice& v) {
+        bool barred = false;
+        int bar = 1;
+        double inBar = 0;
+        auto closeBar = [&] {
+            if (std::abs(inBar - t.meter) > BEAT_TOLERANCE) {
+                e.fail("bar " + std::to_string(bar) + " holds " + formatBeats(inBar) +
+                       " beats, not " + std::to_string(t.meter));
+            }
+            ++bar;
+            inBar = 0;
+        };
+        for (std::string_view word : splitBlanks(text)) {
+            if (word == "|") {
+                barred = true;
+                closeBar();
+                continue;
+            }
+            std::optional<Step> s = readStep(e, word, step, pitched);
+            if (!s) continue;
+            inBar += s->beats;
+            v.beats += s->beats;
+            v.steps.push_back(std::move(*s));
+        }
+        if (barred && inBar > BEAT_TOLERANCE) closeBar();
+        if (v.steps.empty()) {
+            e.fail("the voice plays nothing");
+            return;
+        }
+        checkFits(e, "the pattern", v.beats, t);
+    }
+
+    std::optional<Step> readStep(const Element& e, std::string_view word, double step,
+                                 bool pitched) {
+        Step s;
+        s.beats = step;
+        std::size_t colon = word.find(':');
+        std::string_view head = word.substr(0, colon);
+        if (colon != std::string_view::npos) {
+            auto beats = parseNumber(word.substr(colon + 1));
+            if (!beats || *beats <= 0) {
+                e.fail("\"" + std::string(word) + "\" has no length in beats after the colon");
+                return std::nullopt;
+            }
+            s.beats = *beats;
+        }
+        if (head == "-") return s;
+        if (head == "x") {
+            if (pitched) {
+                e.fail("\"x\" is a drum hit, but this instrument plays notes");
+                return std::nullopt;
+            }
+            s.hit = true;
+            return s;
+        }
+        if (!pitched) {
+            e.fail("\"" + std::string(word) + "\" is a note, but a drum plays only x or -");
+            return std::nullopt;
+        }
+        std::size_t pos = 0;
+        while (pos <= head.size()) {
+            std::size_t plus = std::min(head.find('+', pos), head.size());
+            std::string_view part = head.substr(pos, plus - pos);
+            Note n{0, 0};
+            while (!part.empty() && (part[0] == '#' || part[0] == 'b')) {
+                n.accidental += part[0] == '#' ? 1 : -1;
+                part.remove_prefix(1);
+            }
+            auto degree = parseWhole(part);
+            if (!degree) {
+                e.fail("\"" + std::string(word) + "\" is not a note (a degree such as 5, #4 or " +
+                       "1+3+5, then :beats)");
+                return std::nullopt;
+            }
+            n.degree = *degree;
+            s.notes.push_back(n);
+            pos = plus + 1;
+        }
+        return s;
+    }
+
+    /// Reports a part of the score that does not repeat a whole number of times in the track.
+    void checkFits(const Element& e, const char* what, double beats, const Track& t) {
+        if (!nearWhole(beats / t.meter)) {
+            e.fail(std::string(what) + " lasts " + formatBeats(beats) +
+                   " beats, which is not a whole number of bars of " + std::to_string(t.meter));
+        } else if (!nearWhole(t.beats() / beats)) {
+            e.fail(std::string(what) + " lasts " + formatBeats(beats / t.meter) +
+                   " bars, which does not go into the track's " + std::to_string(t.bars));
+        }
+    }
+
+    std::string fileName_;
+    std::string_view text_;
+    std::vector<std::size_t> lineStarts_;
+    pugi::xml_document document_;
+    std::vector<std::string> errors_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Instruments
+
+constexpr double TAU = 2 * std::numbers::pi;
+
+/// A deterministic noise source, seeded per note so that a note sounds the same whatever was
+/// rendered before it.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
+    /// Uniform in [-1, 1).
+    float next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b) {
+    std::uint64_t z = (static_cast<std::uint64_t>(a) << 32) ^ b ^ 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+/// One cycle of a waveform, read with linear interpolation at a phase in cycles.
+class Wavetable {
+public:
+    static constexpr int SIZE = 2048;
+
+    /// The sum of harmonics 1, 2, 3, ... with the given amplitudes, scaled to a peak of 1.
+    Wavetable(const std::vector<float>& sine, std::initializer_list<float> harmonics)
+        : samples_(SIZE + 1, 0.0f) {
+        float peak = 0;
+        for (int i = 0; i < SIZE; ++i) {
+            float v = 0;
+            int h = 1;
+            for (float a : harmonics) v += a * sine[static_cast<std::size_t>((i * h++) % SIZE)];
+            samples_[static_cast<std::size_t>(i)] = v;
+            peak = std::max(peak, std::abs(v));
+        }
+        for (float& v : samples_) v /= peak;
+        samples_[SIZE] = samples_[0];
+    }
+    explicit Wavetable(std::vector<float> samples) : samples_(std::move(samples)) {}
+
+    float at(double phase) const {
+        const double x = phase * SIZE;
+        const int i = static_cast<int>(x);
+        const float f = static_cast<float>(x - i);
+        const float a = samples_[static_cast<std::size_t>(i)];
+        return a + f * (samples_[static_cast<std::size_t>(i) + 1] - a);
+    }
+
+private:
+    std::vector<float> samples_;
+};
+
+std::vector<float> sineCycle() {
+    std::vector<float> s(Wavetable::SIZE + 1);
+    for (int i = 0; i <= Wavetable::SIZE; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(TAU * i / Wavetable::SIZE));
+    return s;
+}
+
+std::vector<float> pulseHarmonics(int count, double duty) {
+    std::vector<float> h;
+    for (int n = 1; n <= count; ++n)
+        h.push_back(static_cast<float>(std::sin(std::numbers::pi * n * duty) / n));
+    return h;
+}
+
+/// The waveforms of the instruments, made once per render.
+struct Tables {
+    std::vector<float> sineSamples = sineCycle();
+    Wavetable sine{sineSamples};
+    Wavetable pianoBright{sineSamples, {1, 0.55f, 0.35f, 0.22f, 0.15f, 0.1f, 0.07f, 0.05f}};
+    Wavetable pianoDull{sineSamples, {1, 0.25f, 0.06f}};
+    Wavetable flute{sineSamples, {1, 0.18f, 0.07f, 0.03f}};
+    Wavetable organ{sineSamples, {1, 0.6f, 0.35f, 0.25f, 0, 0.15f, 0, 0.1f}};
+    Wavetable saw{sineSamples,
+                  {1, 0.41f, 0.24f, 0.16f, 0.12f, 0.09f, 0.08f, 0.06f, 0.05f, 0.04f}};
+    Wavetable clarinet{sineSamples, {1, 0, 0.45f, 0, 0.25f, 0, 0.12f, 0, 0.06f}};
+    Wavetable choir{sineSamples, {1, 0.7f, 0.5f, 0.25f, 0.1f, 0.05f}};
+    Wavetable pad{sineSamples, {1, 0.25f, 0.08f}};
+    Wavetable bass{sineSamples, {1, 0.45f, 0.2f, 0.1f}};
+    Wavetable pulse;
+
+    Tables() : pulse(makePulse(sineSamples)) {}
+
+private:
+    static Wavetable makePulse(const std::vector<float>& sine) {
+        std::vector<float> h = pulseHarmonics(12, 0.25);
+        // The initializer-list constructor takes amplitudes in order; build through a copy.
+        Wavetable t(sine, {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10],
+                           h[11]});
+        return t;
+    }
+};
+
+/// How loudness moves over one note: a linear attack, an exponential decay towards a sustain
+/// level, and a linear release to exactly zero.
+struct Shape {
+    double attack;
+    /// Time constant of the decay in seconds; 0 holds the level.
+    double decayTau;
+    double sustain;
+    double release;
+    /// Rings on after its written length, like a plucked string or a struck bar.
+    bool rings;
+    double maxSeconds;
+};
+
+class Envelope {
+public:
+    Envelope(const Shape& s, double heldSeconds, int rate) {
+        attack_ = std::max(1.0, s.attack * rate);
+        coef_ = s.decayTau > 0 ? std::exp(-1.0 / (s.decayTau * rate)) : 1.0;
+        sustain_ = s.decayTau > 0 ? s.sustain : 1.0;
+        // A level that decays to nothing is done 60 dB down.
+        const double tail = (s.decayTau > 0 && s.sustain <= 0)
+                                ? attack_ + s.decayTau * rate * std::log(1000.0)
+                                : std::numeric_limits<double>::infinity();
+        const double longest = s.maxSeconds * rate;
+        double hold = s.rings ? std::min(tail, longest)
+                              : std::min({heldSeconds * rate, tail, longest});
+        hold_ = static_cast<std::size_t>(std::max(hold, 1.0));
+        release_ = std::max(1.0, (s.rings ? 0.02 : s.release) * rate);
+        length_ = hold_ + static_cast<std::size_t>(release_);
+    }
+
+    std::size_t length() const { return length_; }
+
+    float next() {
+        const double n = static_cast<double>(n_);
+        double v = n < attack_ ? n / attack_ : 1.0;
+        v *= sustain_ + (1 - sustain_) * decay_;
+        if (n >= attack_) decay_ *= coef_;
+        if (n_ >= hold_) v *= std::max(0.0, 1.0 - (n - static_cast<double>(hold_)) / release_);
+        ++n_;
+        return static_cast<float>(v);
+    }
+
+private:
+    double attack_;
+    double coef_;
+    double sustain_;
+    double release_;
+    double decay_ = 1;
+    std::size_t hold_;
+    std::size_t length_;
+    std::size_t n_ = 0;
+};
+
+/// A running phase in cycles, always in [0, 1).
+struct Phase {
+    double value = 0;
+    double advance(double increment) {
+        const double now = value;
+        value += increment;
+        value -= std::floor(value);
+        return now;
+    }
+};
+
+double wrap(double phase) { return phase - std::floor(phase); }
+
+/// A slow periodic wobble of pitch that fades in after the note has begun.
+class Vibrato {
+public:
+    Vibrato(const Tables& t, double hz, double depth, double delaySeconds, int rate)
+        : table_(t.sine), increment_(hz / rate), depth_(depth),
+          delay_(delaySeconds * rate), fadeIn_(0.3 * rate) {}
+
+    /// The factor on the frequency at the next sample.
+    double next() {
+        const double ramp = std::clamp((n_ - delay_) / fadeIn_, 0.0, 1.0);
+        n_ += 1;
+        return 1.0 + depth_ * ramp * table_.at(phase_.advance(increment_));
+    }
+
+private:
+    const Wavetable& table_;
+    Phase phase_;
+    double increment_;
+    double depth_;
+    double delay_;
+    double fadeIn_;
+    double n_ = 0;
+};
+
+struct NoteEvent {
+    Instrument instrument;
+    double frequency;
+    double heldSeconds;
+    std::uint32_t seed;
+};
+
+/// A sustained instrument: a few slightly detuned copies of one waveform under an envelope,
+/// with a gentle vibrato.
+void renderDetuned(const NoteEvent& e, const Wavetable& table, const Shape& shape,
+                   std::initializer_list<double> detunes, double vibratoDepth, const Tables& t,
+                   int rate, std::vector<float>& out) {
+    Envelope env(shape, e.heldSeconds, rate);
+    out.resize(env.length());
+    Vibrato vibrato(t, 5.2, vibratoDepth, 0.2, rate);
+    std::array<Phase, 3> phases;
+    const float scale = 1.0f / static_cast<float>(detunes.size());
+    Noise start(e.seed);
+    // Copies start at different points of the cycle so that they do not add up in step.
+    for (Phase& p : phases) p.value = 0.5 + 0.5 * start.next();
+    for (float& sample : out) {
+        const double f = e.frequency * vibrato.next() / rate;
+        float v = 0;
+        std::size_t i = 0;
+        for (double d : detunes) v += table.at(phases[i++].advance(f * d));
+        sample = env.next() * v * scale;
+    }
+}
+
+void renderPiano(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    // Low strings ring longer than high ones.
+    const double tau = std::clamp(1.1 * std::pow(262.0 / e.frequency, 0.35), 0.4, 2.0);
+    Envelope env({0.003, tau, 0, 0.12, false, 4}, e.heldSeconds, rate);
+    out.resize(env.length());
+    const double brightCoef = std::exp(-1.0 / (0.3 * rate));
+    double bright = 1;
+    Phase p;
+    const double inc = e.frequency / rate;
+    for (float& sample : out) {
+        const double ph = p.advance(inc);
+        const double v = bright * t.pianoBright.at(ph) + (1 - bright) * t.pianoDull.at(ph);
+        bright *= brightCoef;
+        sample = env.next() * static_cast<float>(v);
+    }
+}
+
+/// Two-operator frequency modulation: a carrier whose phase is pushed by a modulator at `ratio`
+/// times its frequency, by an index that falls from `index + indexFloor` to `indexFloor`.
+void renderFm(const NoteEvent& e, const Shape& shape, double ratio, double index,
+              double indexTau, double indexFloor, const Tables& t, int rate,
+              std::vector<float>& out) {
+    Envelope env(shape, e.heldSeconds, rate);
+    out.resize(env.length());
+    const double indexCoef = std::exp(-1.0 / (indexTau * rate));
+    double indexNow = index;
+    Phase carrier, modulator;
+    const double inc = e.frequency / rate;
+    for (float& sample : out) {
+        const double m = (indexNow + indexFloor) / TAU * t.sine.at(modulator.advance(inc * ratio));
+        indexNow *= indexCoef;
+        sample = env.next() * t.sine.at(wrap(carrier.advance(inc) + m));
+    }
+}
+
+void renderBell(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    const Shape shape{0.002, 1.0, 0, 0.02, true, 4};
+    renderFm(e, shape, 3.5, 1.6, 0.5, 0.1, t, rate, out);
+    // A pure fundamental under the metallic partials keeps the pitch clear.
+    Envelope env(shape, e.heldSeconds, rate);
+    Phase p;
+    const double inc = e.frequency / rate;
+    for (float& sample : out) sample = 0.6f * sample + 0.4f * env.next() * t.sine.at(p.advance(inc));
+}
+
+/// A plucked string: a burst of noise circulating in a delay line one period long, each pass
+/// averaged with its neighbour, which dulls and dampens it as a real string does.
+void renderHarp(const NoteEvent& e, int rate, std::vector<float>& out) {
+    const double frequency = std::clamp(e.frequency, 30.0, 3000.0);
+    const double t60 = std::clamp(2.2 * std::pow(220.0 / frequency, 0.4), 0.6, 4.0);
+    const std::size_t length = static_cast<std::size_t>(t60 * rate);
+    out.assign(length, 0.0f);
+    const double period = static_cast<double>(rate) / frequency;
+    // The two-point average delays by half a sample; the read position makes up for it.
+    const double delay = period - 0.5;
+    const double loss = std::pow(10.0, -3.0 * period / (t60 * rate));
+    Noise noise(e.seed);
+    const std::size_t burst = static_cast<std::size_t>(std::ceil(period)) + 2;
+    float smooth = 0;
+    for (std::size_t n = 0; n < std::min(burst, length); ++n) {
+        smooth += 0.5f * (noise.next() - smooth);  // a softer, rounder excitation
+        out[n] = smooth;
+    }
+    for (std::size_t n = burst; n < length; ++n) {
+        const double pos = static_cast<double>(n) - delay;
+        const std::size_t i = static_cast<std::size_t>(pos);
+        const float f = static_cast<float>(pos - static_cast<double>(i));
+        const float a = out[i] + f * (out[i + 1] - out[i]);
+        const float b = out[i - 1] + f * (out[i] - out[i - 1]);
+        out[n] += static_cast<float>(loss) * 0.5f * (a + b);
+    }
+    // The burst has no smooth onset, and the string is cut at 60 dB down: ramp both ends.
+    const std::size_t in = std::min(length, static_cast<std::size_t>(0.002 * rate));
+    for (std::size_t n = 0; n < in; ++n) out[n] *= static_cast<float>(n) / static_cast<float>(in);
+    const std::size_t fade = std::min(length, static_cast<std::size_t>(0.03 * rate));
+    for (std::size_t k = 0; k < fade; ++k)
+        out[length - 1 - k] *= static_cast<float>(k) / static_cast<float>(fade);
+    for (float& v : out) v *= 2.2f;  // the burst is quiet; bring it level with the others
+}
+
+void renderMarimba(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    Envelope env({0.001, 0.45, 0, 0.02, true, 2}, e.heldSeconds, rate);
+    out.resize(env.length());
+    // A struck bar's second mode lies near four times the first and dies quickly.
+    const double overtoneCoef = std::exp(-1.0 / (0.06 * rate));
+    double overtone = 0.35;
+    Phase p1, p4;
+    const double inc = e.frequency / rate;
+    for (float& sample : out) {
+        const double v = t.sine.at(p1.advance(inc)) + overtone * t.sine.at(p4.advance(inc * 4));
+        overtone *= overtoneCoef;
+        sample = env.next() * static_cast<float>(v) * 0.8f;
+    }
+}
+
+void renderFlute(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    renderDetuned(e, t.flute, {0.06, 0, 1, 0.1, false, 30}, {1.0}, 0.005, t, rate, out);
+    // A little breath on the tone, strongest at its start.
+    Noise noise(e.seed ^ 0x5bd1e995u);
+    float smooth = 0;
+    const double breathCoef = std::exp(-1.0 / (0.15 * rate));
+    double breath = 0.08;
+    for (float& sample : out) {
+        smooth += 0.1f * (noise.next() - smooth);
+        sample += static_cast<float>(breath + 0.015) * smooth * (std::abs(sample) > 0 ? 1.0f : 0);
+        breath *= breathCoef;
+    }
+}
+
+void renderKick(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    (void)e;
+    const std::size_t length = static_cast<std::size_t>(0.45 * rate);
+    out.resize(length);
+    const double ampCoef = std::exp(-1.0 / (0.16 * rate));
+    const double sweepCoef = std::exp(-1.0 / (0.035 * rate));
+    double amp = 1, sweep = 1;
+    Phase p;
+    for (std::size_t n = 0; n < length; ++n) {
+        const double f = 45 + 75 * sweep;
+        const double fade = std::min(1.0, static_cast<double>(length - n) / (0.02 * rate));
+        out[n] = static_cast<float>(amp * fade) * t.sine.at(p.advance(f / rate));
+        amp *= ampCoef;
+        sweep *= sweepCoef;
+    }
+}
+
+/// Noise under an attack and a decay, brightened by a high-pass and softened by a low-pass.
+void renderNoiseHit(const NoteEvent& e, double seconds, double tau, double highPass,
+                    double lowPass, int rate, std::vector<float>& out) {
+    Envelope env({0.002, tau, 0, 0.01, true, seconds}, seconds, rate);
+    out.resize(env.length());
+    Noise noise(e.seed);
+    float low = 0, band = 0;
+    for (float& sample : out) {
+        const float x = noise.next();
+        low += static_cast<float>(highPass) * (x - low);
+        const float high = x - low;
+        band += static_cast<float>(lowPass) * (high - band);
+        sample = env.next() * band;
+    }
+}
+
+void renderTick(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    Envelope env({0.001, 0.012, 0, 0.01, true, 0.1}, e.heldSeconds, rate);
+    out.resize(env.length());
+    Phase a, b;
+    for (float& sample : out) {
+        const double v = t.sine.at(a.advance(1500.0 / rate)) +
+                         0.4 * t.sine.at(b.advance(3950.0 / rate));
+        sample = env.next() * static_cast<float>(v) * 0.7f;
+    }
+}
+
+void renderNote(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
+    switch (e.instrument) {
+        case Instrument::Piano:
+            return renderPiano(e, t, rate, out);
+        case Instrument::EPiano:
+            return renderFm(e, {0.002, 1.4, 0, 0.15, false, 5}, 1.0, 1.4, 0.35, 0.25, t, rate,
+                            out);
+        case Instrument::Bell:
+            return renderBell(e, t, rate, out);
+        case Instrument::Harp:
+            return renderHarp(e, rate, out);
+        case Instrument::Marimba:
+            return renderMarimba(e, t, rate, out);
+        case Instrument::Flute:
+            return renderFlute(e, t, rate, out);
+        case Instrument::Organ:
+            return renderDetuned(e, t.organ, {0.012, 0, 1, 0.07, false, 30}, {1.0, 1.002}, 0, t,
+                                 rate, out);
+        case Instrument::Strings:
+            return renderDetuned(e, t.saw, {0.25, 0, 1, 0.35, false, 30}, {0.997, 1.003}, 0.003,
+                                 t, rate, out);
+        case Instrument::Clarinet:
+            return renderDetuned(e, t.clarinet, {0.04, 0, 1, 0.08, false, 30}, {1.0}, 0.002, t,
+                                 rate, out);
+        case Instrument::Choir:
+            return renderDetuned(e, t.choir, {0.35, 0, 1, 0.45, false, 30},
+                                 {0.996, 1.0, 1.004}, 0.006, t, rate, out);
+        case Instrument::Pad:
+            return renderDetuned(e, t.pad, {0.5, 0, 1, 0.8, false, 30}, {0.9975, 1.0025}, 0, t,
+                                 rate, out);
+        case Instrument::Pulse:
+            return renderDetuned(e, t.pulse, {0.005, 0.4, 0.6, 0.08, false, 30}, {1.0}, 0.004,
+                                 t, rate, out);
+        case Instrument::Bass:
+            return renderDetuned(e, t.bass, {0.004, 0.5, 0.45, 0.08, false, 30}, {1.0}, 0, t,
+                                 rate, out);
+        case Instrument::SynthBass:
+            return renderFm(e, {0.003, 0.35, 0.4, 0.06, false, 30}, 1.0, 2.2, 0.12, 0.6, t,
+                            rate, out);
+        case Instrument::Kick:
+            return renderKick(e, t, rate, out);
+        case Instrument::HiHat:
+            return renderNoiseHit(e, 0.12, 0.035, 0.6, 0.9, rate, out);
+        case Instrument::Shaker:
+            return renderNoiseHit(e, 0.2, 0.05, 0.3, 0.5, rate, out);
+        case Instrument::Tick:
+            return renderTick(e, t, rate, out);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Effects. Both run over the loop as a ring: they first hear the last seconds of the loop, so
+// that what rings into the beginning is what the end of the loop leaves behind.
+
+class Comb {
+public:
+    Comb(std::size_t size, float feedback, float damping)
+        : buffer_(size, 0.0f), feedback_(feedback), damping_(damping) {}
+    float process(float x) {
+        const float y = buffer_[i_];
+        store_ = y * (1 - damping_) + store_ * damping_;
+        buffer_[i_] = x + store_ * feedback_;
+        if (++i_ == buffer_.size()) i_ = 0;
+        return y;
+    }
+
+private:
+    std::vector<float> buffer_;
+    float feedback_;
+    float damping_;
+    float store_ = 0;
+    std::size_t i_ = 0;
+};
+
+class Allpass {
+public:
+    explicit Allpass(std::size_t size) : buffer_(size, 0.0f) {}
+    float process(float x) {
+        const float b = buffer_[i_];
+        buffer_[i_] = x + b * 0.5f;
+        if (++i_ == buffer_.size()) i_ = 0;
+        return b - x;
+    }
+
+private:
+    std::vector<float> buffer_;
+    std::size_t i_ = 0;
+};
+
+/// A small room: parallel damped combs and two all-passes per side, the right side a little
+/// longer than the left for width.
+class Reverb {
+public:
+    explicit Reverb(int rate) {
+        const double scale = rate / 44100.0;
+        for (int side = 0; side < 2; ++side) {
+            for (int size : {1116, 1188, 1277, 1356})
+                combs_[side].emplace_back(sized(size + 23 * side, scale), 0.8f, 0.3f);
+            for (int size : {556, 441}) allpasses_[side].emplace_back(sized(size + 23 * side, scale));
+        }
+    }
+    void process(float left, float right, float& outLeft, float& outRight) {
+        const float in = (left + right) * 0.04f;
+        float* outs[2] = {&outLeft, &outRight};
+        for (int side = 0; side < 2; ++side) {
+            float y = 0;
+            for (Comb& c : combs_[side]) y += c.process(in);
+            for (Allpass& a : allpasses_[side]) y = a.process(y);
+            *outs[side] = y;
+        }
+    }
+
+private:
+    static std::size_t sized(int samples, double scale) {
+        return std::max<std::size_t>(1, static_cast<std::size_t>(samples * scale));
+    }
+    std::vector<Comb> combs_[2];
+    std::vector<Allpass> allpasses_[2];
+};
+
+/// Echoes that bounce between the sides, each a little duller than the last.
+class Echo {
+public:
+    Echo(std::size_t delay) : left_(delay, 0.0f), right_(delay, 0.0f) {}
+    void process(float left, float right, float& outLeft, float& outRight) {
+        outLeft = left_[i_];
+        outRight = right_[i_];
+        dullLeft_ += 0.4f * (outLeft - dullLeft_);
+        dullRight_ += 0.4f * (outRight - dullRight_);
+        left_[i_] = 0.5f * (left + right) + FEEDBACK * dullRight_;
+        right_[i_] = FEEDBACK * dullLeft_;
+        if (++i_ == left_.size()) i_ = 0;
+    }
+
+private:
+    static constexpr float FEEDBACK = 0.38f;
+    std::vector<float> left_, right_;
+    float dullLeft_ = 0, dullRight_ = 0;
+    std::size_t i_ = 0;
+};
+
+struct Stereo {
+    std::vector<float> left, right;
+    explicit Stereo(std::size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
+    std::size_t frames() const { return left.size(); }
+};
+
+void addEffects(const Track& track, int rate, Stereo& mix) {
+    const std::size_t n = mix.frames();
+    const std::size_t preroll = std::min(n, static_cast<std::size_t>(4 * rate));
+    Reverb reverb(rate);
+    const std::size_t echoDelay = std::max<std::size_t>(
+        1, static_cast<std::size_t>(track.echoBeats * track.secondsPerBeat() * rate));
+    Echo echo(echoDelay);
+    Stereo wet(n);
+    for (std::size_t k = 0; k < preroll + n; ++k) {
+        const std::size_t i = k < preroll ? n - preroll + k : k - preroll;
+        float el = 0, er = 0, rl = 0, rr = 0;
+        if (track.echo > 0) echo.process(mix.left[i], mix.right[i], el, er);
+        el *= track.echo;
+        er *= track.echo;
+        reverb.process(mix.left[i] + el, mix.right[i] + er, rl, rr);
+        if (k >= preroll) {
+            wet.left[i] = el + track.reverb * rl;
+            wet.right[i] = er + track.reverb * rr;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        mix.left[i] += wet.left[i];
+        mix.right[i] += wet.right[i];
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scores to sound
+
+/// The semitones of a scale index from the tonic: index 0 is degree 1, 7 the tonic an octave up,
+/// -1 the seventh below.
+int semitones(const Scale& scale, int index) {
+    const int octave = floorDiv(index, 7);
+    return scale[static_cast<std::size_t>(index - 7 * octave)] + 12 * octave;
+}
+
+const Chord* chordAt(const Track& t, double beat) {
+    if (t.chords.empty()) return nullptr;
+    double pos = std::fmod(beat + BEAT_TOLERANCE, t.chordBeats);
+    for (const Chord& c : t.chords) {
+        if (pos < c.beats) return &c;
+        pos -= c.beats;
+    }
+    return &t.chords.back();
+}
+
+/// Stronger on the bar, weaker off the beat, with a little deterministic unevenness.
+float accent(const Track& t, double beat, std::uint32_t seed) {
+    const double inBar = std::fmod(beat + BEAT_TOLERANCE, t.meter) - BEAT_TOLERANCE;
+    float v = 0.72f;
+    if (std::abs(inBar) < BEAT_TOLERANCE) {
+        v = 1.0f;
+    } else if (nearWhole(inBar)) {
+        v = 0.85f;
+    }
+    const float jitter = static_cast<float>(seed % 1000) / 1000.0f - 0.5f;
+    return v * (1.0f + 0.06f * jitter);
+}
+
+double swung(const Track& t, double beat) {
+    const double whole = std::floor(beat + BEAT_TOLERANCE);
+    if (std::abs(beat - whole - 0.5) < BEAT_TOLERANCE) return whole + t.swing;
+    return beat;
+}
+
+double frequencyOf(const Track& t, const Voice& v, const Note& note, double beat) {
+    int index = note.degree - 1;
+    int shift = 0;
+    if (v.followsChords) {
+        const Chord* chord = chordAt(t, beat);
+        const int root = chord ? chord->degree - 1 : 0;
+        index += root;
+        // The chord's root sits near the voice's tonic, so the harmony moves by small steps.
+        shift = -12 * floorDiv(semitones(t.scale, root) + 5, 12);
+    }
+    const int midi = 12 * (v.octave + 1) + t.tonic + semitones(t.scale, index) +
+                     note.accidental + shift;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+void mixInto(Stereo& mix, const std::vector<float>& note, std::size_t start, float gain,
+             float pan) {
+    const double angle = (pan + 1) * std::numbers::pi / 4;
+    const float gl = gain * static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
+    const float gr = gain * static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+    const std::size_t n = mix.frames();
+    std::size_t at = start % n;
+    for (float s : note) {
+        mix.left[at] += gl * s;
+        mix.right[at] += gr * s;
+        if (++at == n) at = 0;
+    }
+}
+
+void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const Tables& tables,
+                 int rate, Stereo& mix) {
+    const int repeats = static_cast<int>(std::round(t.beats() / v.beats));
+    const double spb = t.secondsPerBeat();
+    std::vector<float> note;
+    std::uint32_t count = 0;
+    double beat = 0;
+    for (int r = 0; r < repeats; ++r) {
+        for (const Step& s : v.steps) {
+            const double onset = swung(t, beat);
+            const std::size_t start = static_cast<std::size_t>(std::lround(onset * spb * rate));
+            auto play = [&](double frequency) {
+                const std::uint32_t seed = mix(voiceIndex + 1, ++count);
+                NoteEvent e{v.instrument, frequency, s.beats * v.legato * spb, seed};
+                renderNote(e, tables, rate, note);
+                mixInto(mix, note, start, v.gain * accent(t, beat, seed), v.pan);
+            };
+            if (s.hit) play(0);
+            for (const Note& n : s.notes) play(frequencyOf(t, v, n, beat));
+            beat += s.beats;
+        }
+    }
+}
+
+/// Brings every track to about the same loudness, well clear of full scale.
+std::vector<std::int16_t> finish(const Stereo& mix) {
+    constexpr double TARGET_RMS = 0.12;
+    constexpr double PEAK_LIMIT = 0.8;
+    double sum = 0, peak = 0;
+    for (std::size_t i = 0; i < mix.frames(); ++i) {
+        sum += mix.left[i] * mix.left[i] + mix.right[i] * mix.right[i];
+        peak = std::max({peak, std::abs(double(mix.left[i])), std::abs(double(mix.right[i]))});
+    }
+    const double rms = std::sqrt(sum / (2.0 * static_cast<double>(mix.frames())));
+    double gain = rms > 0 ? TARGET_RMS / rms : 0;
+    if (peak * gain > PEAK_LIMIT) gain = PEAK_LIMIT / peak;
+    std::vector<std::int16_t> out(mix.frames() * 2);
+    for (std::size_t i = 0; i < mix.frames(); ++i) {
+        out[2 * i] = static_cast<std::int16_t>(std::lround(mix.left[i] * gain * 32767));
+        out[2 * i + 1] = static_cast<std::int16_t>(std::lround(mix.right[i] * gain * 32767));
+    }
+    return out;
+}
+
+std::vector<std::int16_t> renderTrack(const Track& t, int rate) {
+    const auto frames =
+        static_cast<std::size_t>(std::lround(t.beats() * t.secondsPerBeat() * rate));
+    Stereo mix(std::max<std::size_t>(frames, 1));
+    Tables tables;
+    std::uint32_t index = 0;
+    for (const Voice& v : t.voices) renderVoice(t, v, index++, tables, rate, mix);
+    addEffects(t, rate, mix);
+    return finish(mix);
+}
+
+/// Two seconds of a soft low hum that swells and fades, for a name without a score.
+std::vector<std::int16_t> standInTone(int rate) {
+    const std::size_t frames = 2 * static_cast<std::size_t>(rate);
+    std::vector<std::int16_t> out(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double swell = 0.5 - 0.5 * std::cos(TAU * t / 2.0);
+        const double v = (std::sin(TAU * 220 * t) + 0.25 * std::sin(TAU * 440 * t)) / 1.25;
+        const auto s = static_cast<std::int16_t>(std::lround(0.03 * swell * v * 32767));
+        out[2 * i] = s;
+        out[2 * i + 1] = s;
+    }
+    return out;
+}
+
+}  // namespace
+
+MusicSynth::MusicSynth() : tracks_(std::make_shared<const std::vector<Track>>()) {}
+MusicSynth::MusicSynth(std::vector<Track> tracks)
+    : tracks_(std::make_shared<const std::vector<Track>>(std::move(tracks))) {}
+MusicSynth::~MusicSynth() = default;
+MusicSynth::MusicSynth(const MusicSynth&) = default;
+MusicSynth& MusicSynth::operator=(const MusicSynth&) = default;
+MusicSynth::MusicSynth(MusicSynth&&) noexcept = default;
+MusicSynth& MusicSynth::operator=(MusicSynth&&) noexcept = default;
+
+Result<MusicSynth> MusicSynth::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{file.string() + ": cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(file.string(), text.str());
+}
+
+Result<MusicSynth> MusicSynth::parse(std::string fileName, std::string_view text) {
+    ScoreReader reader(std::move(fileName), text);
+    Result<std::vector<Track>> tracks = reader.read();
+    if (!tracks) return tracks.error();
+    return MusicSynth(std::move(tracks).value());
+}
+
+MusicSynth MusicSynth::loadOrReport(const std::filesystem::path& file) {
+    Result<MusicSynth> loaded = load(file);
+    if (loaded) return std::move(loaded).value();
+    // Only the first fault: the console gets one line, and the test suite reads the whole list.
+    const std::string& message = loaded.error().message;
+    std::fprintf(stderr, "music off: %s\n", message.substr(0, message.find('\n')).c_str());
+    return MusicSynth();
+}
+
+bool MusicSynth::has(std::string_view trackName) const {
+    return std::any_of(tracks_->begin(), tracks_->end(),
+                       [&](const Track& t) { return t.name == trackName; });
+}
+
+std::vector<std::string> MusicSynth::trackNames() const {
+    std::vector<std::string> names;
+    for (const Track& t : *tracks_) names.push_back(t.name);
+    return names;
+}
+
+std::vector<std::int16_t> MusicSynth::render(std::string_view trackName, int sampleRate) const {
+    for (const Track& t : *tracks_) {
+        if (t.name == trackName) return renderTrack(t, sampleRate);
+    }
+    return standInTone(sampleRate);
+}
+
+}  // namespace engine

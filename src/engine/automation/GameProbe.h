@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+
+class DisplayObject;
+
+/// What the automation driver needs to know of, and do to, the game that runs on the engine.
+/// The engine drives input and time; the game answers for its own state.
+class GameProbe {
+public:
+    virtual ~GameProbe() = default;
+
+    /// The id of the scene showing or being entered.
+    virtual std::string sceneId() = 0;
+    /// The object a path starts from: "" for the current scene's main clip, or a root such as
+    /// "@items" for the layers above the scene. Null if that root does not exist now.
+    virtual DisplayObject* pathRoot(std::string_view root) = 0;
+    /// Paths of the current scene's visible hotspots.
+    virtual std::vector<std::string> hotspotPaths() = 0;
+    /// The subtitle layer's text without markup.
+    virtual std::string subtitle() = 0;
+    /// The item list, newest first.
+    virtual std::vector<std::string> items() = 0;
+    /// Whether the game waits for the player, as far as the game can tell (no switch under way,
+    /// the scene takes input and stands still, no panel fade, glide, presentation or request).
+    virtual bool waitingForPlayer() = 0;
+
+    /// `expect` checks other than paths and scenes: "state", "items", "has", "lacks", "subtitle",
+    /// "remark", "music". Returns an error that says what differs.
+    virtual Result<bool> expect(std::string_view what, const std::vector<std::string>& args) = 0;
+    /// Steps that change the game directly: "set", "give", "goto", and the inventory sequences
+    /// "use", "open", "combine", "burn", "read", "flip", "abandon".
+    virtual Result<bool> command(std::string_view verb, const std::vector<std::string>& args) = 0;
+    /// Types into the focused text input, one change per character.
+    virtual Result<bool> type(std::string_view text) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/core/Stage.h"
+
+#include "engine/core/PointerEvent.h"
+
+namespace engine {
+
+namespace {
+
+// Whether the point falls on anything visible the object draws, children included, whatever
+// their input switches say.
+bool coversPoint(const DisplayObject& o, Point p, const Transform& parent) {
+    if (!o.visible()) return false;
+    Transform t = o.composeWith(parent);
+    Point local = t.invert(p);
+    if (o.maskRect() && !o.maskRect()->contains(local)) return false;
+    if (o.hitsOwnContent(local)) return true;
+    if (auto* c = dynamic_cast<const Container*>(&o)) {
+        for (const auto& child : c->children()) {
+            if (coversPoint(*child, p, t)) return true;
+        }
+    }
+    return false;
+}
+
+DisplayObject* pickFrom(DisplayObject& o, Point p, const Transform& parent) {
+    if (!o.visible()) return nullptr;
+    Transform t = o.composeWith(parent);
+    Point local = t.invert(p);
+    if (o.maskRect() && !o.maskRect()->contains(local)) return nullptr;
+    auto* c = dynamic_cast<Container*>(&o);
+    if (c && !c->mouseChildren()) {
+        return o.mouseEnabled() && coversPoint(o, p, parent) ? &o : nullptr;
+    }
+    if (c) {
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (DisplayObject* hit = pickFrom(**it, p, t)) return hit;
+        }
+    }
+    return o.mouseEnabled() && o.hitsOwnContent(local) ? &o : nullptr;
+}
+
+}  // namespace
+
+Stage::Stage(float width, float height) : width_(width), height_(height) {
+    stage_ = this;
+    setName("stage");
+}
+
+DisplayObject* Stage::hitTarget(Point p) const {
+    const auto& kids = children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (DisplayObject* hit = pickFrom(**it, p, Transform{})) return hit;
+    }
+    return nullptr;
+}
+
+bool Stage::reaches(const DisplayObject& object, Point p) const {
+    const DisplayObject* hit = hitTarget(p);
+    for (const DisplayObject* o = hit; o; o = o->parent()) {
+        if (o == &object) return true;
+    }
+    return false;
+}
+
+bool Stage::wantsHandCursor() const {
+    for (const DisplayObject* o = hitTarget(pointer_); o; o = o->parent()) {
+        if (o->handCursor()) return true;
+    }
+    return false;
+}
+
+void Stage::deliverPointer(std::string_view type, DisplayObject* target, Point p) {
+    PointerEvent e(type, p);
+    if (target) {
+        target->dispatchEvent(e);
+    } else {
+        dispatchEvent(e);
+    }
+}
+
+void Stage::updateHover(Point p) {
+    DisplayObject* now = hitTarget(p);
+    auto before = hovered_.lock();
+    if (before.get() == now) return;
+    // Leave every object of the old chain that is not in the new one, innermost first, then
+    // enter the new chain's objects that the pointer was not already over.
+    auto inChain = [](const DisplayObject* chainEnd, const DisplayObject* o) {
+        for (const DisplayObject* c = chainEnd; c; c = c->parent()) {
+            if (c == o) return true;
+        }
+        return false;
+    };
+    for (DisplayObject* o = before.get(); o && o != this; o = o->parent()) {
+        if (inChain(now, o)) break;
+        PointerEvent out(PointerEvent::OUT, p, false);
+        o->dispatchEvent(out);
+    }
+    hovered_ = now ? now->weak_from_this() : std::weak_ptr<DisplayObject>{};
+    snapshot_.clear();
+    for (DisplayObject* o = now; o && o != this; o = o->parent()) {
+        if (inChain(before.get(), o)) break;
+        snapshot_.push_back(o->shared_from_this());
+    }
+    for (auto it = snapshot_.rbegin(); it != snapshot_.rend(); ++it) {
+        PointerEvent over(PointerEvent::OVER, p, false);
+        (*it)->dispatchEvent(over);
+    }
+    snapshot_.clear();
+}
+
+void Stage::pointerDown(Point p) {
+    pointer_ = p;
+    updateHover(p);
+    DisplayObject* target = hitTarget(p);
+    pressed_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
+    deliverPointer(PointerEvent::DOWN, target, p);
+}
+
+void Stage::pointerMove(Point p) {
+    pointer_ = p;
+    updateHover(p);
+    deliverPointer(PointerEvent::MOVE, hitTarget(p), p);
+}
+
+void Stage::pointerUp(Point p) {
+    pointer_ = p;
+    updateHover(p);
+    DisplayObject* target = hitTarget(p);
+    auto pressed = pressed_.lock();
+    pressed_.reset();
+    // Keep the target alive: the release may make a listener take it off the stage.
+    auto keep = target ? target->shared_from_this() : nullptr;
+    deliverPointer(PointerEvent::UP, target, p);
+    if (pressed && pressed.get() == target && target->onStage()) {
+        deliverPointer(PointerEvent::TAP, target, p);
+    }
+}
+
+void Stage::snapshotTree() {
+    snapshot_.clear();
+    for (const auto& c : children()) appendSubtree(c);
+}
+
+void Stage::appendSubtree(const std::shared_ptr<DisplayObject>& object) {
+    snapshot_.push_back(object);
+    if (auto* c = dynamic_cast<Container*>(object.get())) {
+        for (const auto& child : c->children()) appendSubtree(child);
+    }
+}
+
+void Stage::tick() {
+    ++ticks_;
+    snapshotTree();
+    for (auto& o : snapshot_) {
+        if (o->onStage() && o->hasEventListener(Event::ENTER_FRAME)) o->dispatch(Event::ENTER_FRAME);
+    }
+    for (auto& o : snapshot_) {
+        if (o->onStage()) o->advanceTimeline(ticks_);
+    }
+    snapshot_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+#include "engine/frontend/WindowFrontEnd.h"
+
+#include <algorithm>
+
+#include "engine/core/Stage.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SdlPainter.h"
+
+namespace engine {
+
+namespace {
+
+std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd(Platform& platform) : platform_(platform) {
+    resize(INITIAL_WIDTH, INITIAL_HEIGHT);
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    // Everything made by SDL's video goes before video itself is stopped.
+    painter_.reset();
+    handCursor_.reset();
+    arrowCursor_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Result<bool> WindowFrontEnd::open() {
+    // Touches arrive as finger events; SDL is not to echo mouse clicks as touches as well.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{sdlError("cannot start video")};
+    videoStarted_ = true;
+    window_.reset(SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   INITIAL_WIDTH, INITIAL_HEIGHT,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) return Error{sdlError("cannot open the window")};
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // Machines without a usable GPU driver still play, drawn by the CPU.
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) return Error{sdlError("cannot make a renderer for the window")};
+    painter_ = std::make_unique<SdlPainter>(renderer_.get(), platform_.fonts());
+    handCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+    arrowCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_.get(), &mode) == 0 && mode.refresh_rate > 0) {
+        framePeriodMs_ = 1000.0 / mode.refresh_rate;
+    }
+    // The window manager may have given a size other than the one asked for.
+    int w = INITIAL_WIDTH, h = INITIAL_HEIGHT;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    resize(w, h);
+    SDL_StartTextInput();
+    lastLoop_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowFrontEnd::runUntilClosed() {
+    while (!closed_) loopOnce(MAX_STEP_MS);
+}
+
+void WindowFrontEnd::advance(double ms) {
+    double remaining = ms;
+    // Stop a hair early rather than spin a loop for a rounding error's worth of time.
+    while (remaining > 1e-6 && !closed_) remaining -= loopOnce(remaining);
+}
+
+// One pass of the loop; returns the game time it let pass.
+double WindowFrontEnd::loopOnce(double maxGameMs) {
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    pumpEvents();
+    const double step = std::min({millisSince(lastLoop_), MAX_STEP_MS, maxGameMs});
+    lastLoop_ = start;
+    if (step > 0 && !closed_) platform_.advance(step);
+    if (platform_.application().exitRequested()) closed_ = true;
+    updateCursor();
+    draw();
+    pace(start);
+    return step;
+}
+
+double WindowFrontEnd::millisSince(std::uint64_t counter) const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// With vsync the present already waited for the display; without it (software renderer, or a
+// driver that ignores vsync) the loop sleeps the rest of the frame instead of spinning.
+void WindowFrontEnd::pace(std::uint64_t loopStart) {
+    const double left = framePeriodMs_ - millisSince(loopStart);
+    if (left >= 1) SDL_Delay(static_cast<Uint32>(left));
+}
+
+void WindowFrontEnd::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void WindowFrontEnd::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            break;
+        case SDL_KEYDOWN:
+            handleKey(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (textInput_) textInput_(event.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            handleMouse(event);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            handleFinger(event.tfinger);
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowFrontEnd::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resize(event.data1, event.data2);
+            break;
+        default:
+            break;
+    }
+}
+
+// Losing focus and being minimised usually come together; the game hears of each change once.
+void WindowFrontEnd::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    platform_.application().dispatch(active ? Application::ACTIVATE : Application::DEACTIVATE);
+}
+
+void WindowFrontEnd::handleKey(const SDL_KeyboardEvent& event) {
+    if (event.repeat) return;
+    switch (event.keysym.scancode) {
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            platform_.application().sendKey(KeyEvent::Key::Back);
+            break;
+        case SDL_SCANCODE_BACKSPACE:
+            if (textInput_) textInput_("\b");
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (textInput_) textInput_("\n");
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowFrontEnd::handleMouse(const SDL_Event& event) {
+    // SDL also reports touches as mouse events; the finger events already carried them.
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        pointer(event.type,
+                {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    pointer(event.type, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+}
+
+// Finger positions come from 0 to 1 across the window; one finger at a time is the pointer.
+void WindowFrontEnd::handleFinger(const SDL_TouchFingerEvent& event) {
+    if (event.touchId == SDL_MOUSE_TOUCHID) return;  // a mouse echoed as a touch
+    if (event.type == SDL_FINGERDOWN) {
+        if (finger_) return;
+        finger_ = event.fingerId;
+    } else if (finger_ != event.fingerId) {
+        return;
+    }
+    const Point pixels{event.x * static_cast<float>(pixelW_),
+                       event.y * static_cast<float>(pixelH_)};
+    const Uint32 type = event.type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
+                        : event.type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
+                                                     : SDL_MOUSEMOTION;
+    if (event.type == SDL_FINGERUP) finger_.reset();
+    pointer(type, {pixels.x / pixelsPerPoint_, pixels.y / pixelsPerPoint_});
+}
+
+// `at` is in window coordinates, as mouse events give them.
+void WindowFrontEnd::pointer(Uint32 type, Point at) {
+    const Point p = viewport_.toStage({at.x * pixelsPerPoint_, at.y * pixelsPerPoint_});
+    Stage& stage = platform_.stage();
+    if (type == SDL_MOUSEBUTTONDOWN) {
+        stage.pointerDown(p);
+    } else if (type == SDL_MOUSEBUTTONUP) {
+        stage.pointerUp(p);
+    } else {
+        stage.pointerMove(p);
+    }
+}
+
+// On high-density screens the renderer has more pixels than the window has coordinates.
+void WindowFrontEnd::resize(int windowW, int windowH) {
+    pixelW_ = std::max(1, windowW);
+    pixelH_ = std::max(1, windowH);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_.get(), &pixelW_, &pixelH_);
+    pixelsPerPoint_ = windowW > 0 ? static_cast<float>(pixelW_) / static_cast<float>(windowW) : 1;
+    const Stage& stage = platform_.stage();
+    viewport_ = Viewport::fit(stage.width(), stage.height(), pixelW_, pixelH_);
+}
+
+void WindowFrontEnd::updateCursor() {
+    if (!handCursor_ || !arrowCursor_) return;
+    const bool hand = platform_.stage().wantsHandCursor();
+    if (hand == handShown_) return;
+    handShown_ = hand;
+    SDL_SetCursor(hand ? handCursor_.get() : arrowCursor_.get());
+}
+
+void WindowFrontEnd::draw() {
+    if (!painter_) return;
+    painter_->setViewport(viewport_);
+    painter_->beginFrame();
+    stageRenderer_.render(platform_.stage(), *painter_);
+    painter_->endFrame();
+    SDL_RenderPresent(renderer_.get());
+}
+
+Result<bool> WindowFrontEnd::screenshot(const std::string& path) {
+    return Screenshot::save(platform_.stage(), platform_.fonts(), path);
+}
+
+}  // namespace engine

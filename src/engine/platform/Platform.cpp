@@ -1,0 +1,82 @@
+#include "engine/platform/Platform.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/core/Stage.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/NamedStore.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Scheduler.h"
+#include "engine/platform/TweenRunner.h"
+#include "engine/platform/VirtualClock.h"
+#include "engine/text/FontSet.h"
+
+namespace engine {
+
+namespace {
+// The one installed platform, as a process has one operating system.
+Platform* installedPlatform = nullptr;
+}  // namespace
+
+Platform::Platform(PlatformConfig config, AssetLibrary assets)
+    : config_(std::move(config)),
+      clock_(std::make_unique<VirtualClock>()),
+      scheduler_(std::make_unique<Scheduler>(*clock_)),
+      tweens_(std::make_unique<TweenRunner>(*clock_)),
+      random_(std::make_unique<Random>(config_.seed)),
+      assets_(std::make_unique<AssetLibrary>(std::move(assets))),
+      fonts_(std::make_unique<FontSet>()),
+      stage_(std::make_shared<Stage>(600.0f, 400.0f)),
+      application_(std::make_unique<Application>()) {
+    assert(!installedPlatform && "only one platform can be installed at a time");
+    installedPlatform = this;
+}
+
+Platform::~Platform() {
+    // Take the tree down first: objects leaving the stage may still reach the platform.
+    stage_->removeChildren();
+    for (auto& [name, store] : stores_) {
+        if (store->unsaved()) store->flush();
+    }
+    installedPlatform = nullptr;
+}
+
+NamedStore& Platform::store(std::string_view name) {
+    auto it = stores_.find(name);
+    if (it == stores_.end()) {
+        auto opened = std::make_unique<NamedStore>(NamedStore::open(config_.dataDir, name));
+        it = stores_.emplace(std::string(name), std::move(opened)).first;
+    }
+    return *it->second;
+}
+
+Platform& Platform::get() {
+    assert(installedPlatform && "no platform installed");
+    return *installedPlatform;
+}
+
+bool Platform::installed() { return installedPlatform != nullptr; }
+
+// Frame order: at each instant, timers that fall due run first; then, if a frame tick falls due,
+// the stage ticks (enterFrame, then timelines and their cues) and tweens step.
+void Platform::advance(double ms) {
+    const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
+    for (;;) {
+        std::int64_t nextTick = VirtualClock::tickTime(stage_->tickCount() + 1);
+        std::optional<std::int64_t> nextTimer = scheduler_->nextDue();
+        std::int64_t next = nextTimer ? std::min(*nextTimer, nextTick) : nextTick;
+        if (next > target) break;
+        clock_->setMicros(std::max(next, clock_->micros()));
+        if (nextTimer && *nextTimer <= nextTick) {
+            scheduler_->runDue();
+        } else {
+            stage_->tick();
+            tweens_->step();
+        }
+    }
+    clock_->setMicros(target);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class AssetLibrary;
+class NamedStore;
+class Application;
+class FontSet;
+class Scheduler;
+class Stage;
+class TweenRunner;
+class Random;
+class VirtualClock;
+
+/// Where the platform finds its data and what kind of device it pretends to be.
+struct PlatformConfig {
+    /// Where the packaged files lie: the asset library in assets/, the game's documents beside.
+    std::filesystem::path resourceDir;
+    /// Where the named stores live.
+    std::filesystem::path dataDir;
+    std::uint64_t seed = 0;
+    /// Whether the device has a finger touch screen.
+    bool touch = false;
+};
+
+/// The services of the machine the game runs on: clock, timers, tweens, random numbers, the asset
+/// library, fonts and the stage. The front end makes one and installs it for the run (tests make
+/// their own); game code reaches it through get(), as it would reach the operating system.
+class Platform {
+public:
+    /// Builds the services and installs the platform; it stays installed until destroyed.
+    Platform(PlatformConfig config, AssetLibrary assets);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    /// The installed platform. Installing a second one while one is installed is an error.
+    static Platform& get();
+    static bool installed();
+
+    const PlatformConfig& config() const { return config_; }
+    VirtualClock& clock() { return *clock_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    TweenRunner& tweens() { return *tweens_; }
+    Random& random() { return *random_; }
+    AssetLibrary& assets() { return *assets_; }
+    FontSet& fonts() { return *fonts_; }
+    Stage& stage() { return *stage_; }
+    Application& application() { return *application_; }
+
+    /// The named store of local storage, opened on first use from the data directory. Stores
+    /// with unsaved changes are written out when the platform ends.
+    NamedStore& store(std::string_view name);
+
+    /// Advances game time by `ms`, running every timer and frame tick that falls due, in order.
+    void advance(double ms);
+
+private:
+    PlatformConfig config_;
+    std::unique_ptr<VirtualClock> clock_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TweenRunner> tweens_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<FontSet> fonts_;
+    std::shared_ptr<Stage> stage_;
+    std::unique_ptr<Application> application_;
+    std::map<std::string, std::unique_ptr<NamedStore>, std::less<>> stores_;
+};
+
+}  // namespace engine

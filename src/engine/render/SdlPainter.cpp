@@ -1,0 +1,329 @@
+#include "engine/render/SdlPainter.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "engine/text/FontSet.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+
+namespace {
+
+// Text is rendered at its shown scale rounded to eighths, so that a tween of an object's scale
+// makes a handful of textures rather than one per frame.
+constexpr float kScaleSteps = 8;
+
+// Colour of the box drawn where a picture could not be loaded: nothing in our art uses it.
+constexpr Color kMissingColor{255, 0, 255, 255};
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+
+// FNV-1a. A cache key is an object's address, which a new object may reuse with a low version;
+// the fingerprint of what is drawn tells such an impostor apart from the entry's owner.
+struct Fingerprint {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void add(const T& value) {
+        add(&value, sizeof value);
+    }
+};
+
+std::uint64_t fingerprintOf(const TextLayout& layout) {
+    Fingerprint f;
+    for (const TextLine& line : layout.lines) {
+        f.add(line.y);
+        f.add(line.ascent);
+        for (const TextRun& run : line.runs) {
+            f.add(run.text.data(), run.text.size());
+            f.add(run.x);
+            f.add(run.style.size);
+            f.add(run.style.bold);
+        }
+    }
+    return f.h;
+}
+
+// Rectangles under a negative scale come out with negative sizes; SDL wants them upright.
+Rect upright(Rect r) {
+    if (r.w < 0) r.x += r.w, r.w = -r.w;
+    if (r.h < 0) r.y += r.h, r.h = -r.h;
+    return r;
+}
+
+}  // namespace
+
+std::size_t SdlPainter::TextKeyHash::operator()(const TextKey& k) const {
+    return std::hash<const void*>{}(k.owner) ^ (static_cast<std::size_t>(k.scaleSteps) << 1);
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const FontSet& fonts)
+    : renderer_(renderer), fonts_(fonts) {}
+
+// Textures go before the renderer that made them; the members' destructors see to that as long
+// as the owner keeps the renderer alive longer than the painter.
+SdlPainter::~SdlPainter() = default;
+
+void SdlPainter::beginFrame() {
+    ++frame_;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlPainter::endFrame() {
+    // A scan per frame would be cheap too, but once a second is plenty for memory.
+    if (frame_ % 60 == 0) evict();
+}
+
+void SdlPainter::evict() {
+    auto stale = [this](std::uint64_t lastUsed) { return lastUsed + EVICT_AFTER_FRAMES < frame_; };
+    std::erase_if(texts_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    // A failed picture keeps its entry so that it is reported only once.
+    std::erase_if(images_,
+                  [&](const auto& kv) { return !kv.second.failed && stale(kv.second.lastUsed); });
+}
+
+SDL_FRect SdlPainter::toPixels(const Rect& stageRect) const {
+    Rect p = upright(viewport_.toPixels(stageRect));
+    return {p.x, p.y, p.w, p.h};
+}
+
+void SdlPainter::setDrawColor(Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+}
+
+namespace {
+
+// Whole-pixel edges, so that rectangles sharing an edge in stage units neither overlap nor
+// leave a seam whatever the scale.
+SDL_Rect snapped(const SDL_FRect& r) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)),
+        y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+bool SdlPainter::clippedAway() const { return !clips_.empty() && clips_.back().empty(); }
+
+void SdlPainter::fillRect(const Rect& stageRect, Color color) {
+    if (color.transparent() || clippedAway()) return;
+    SDL_Rect r = snapped(toPixels(stageRect));
+    if (r.w == 0 || r.h == 0) return;
+    setDrawColor(color);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlPainter::strokeRect(const Rect& stageRect, Color color, float width) {
+    if (color.transparent() || clippedAway()) return;
+    SDL_Rect r = snapped(toPixels(stageRect));
+    if (r.w == 0 || r.h == 0) return;
+    int w = std::max(1, static_cast<int>(std::lround(width * viewport_.scale)));
+    int across = std::min(w, r.h / 2 + r.h % 2), down = std::min(w, r.w / 2 + r.w % 2);
+    // Four pieces that do not overlap, so a translucent stroke is even all round.
+    SDL_Rect sides[4] = {{r.x, r.y, r.w, across},
+                         {r.x, r.y + r.h - across, r.w, across},
+                         {r.x, r.y + across, down, r.h - 2 * across},
+                         {r.x + r.w - down, r.y + across, down, r.h - 2 * across}};
+    setDrawColor(color);
+    for (const SDL_Rect& s : sides) {
+        if (s.w > 0 && s.h > 0) SDL_RenderFillRect(renderer_, &s);
+    }
+}
+
+void SdlPainter::fillPolygon(const Point* stagePoints, int count, Color color) {
+    if (count < 3 || color.transparent() || clippedAway()) return;
+    vertices_.clear();
+    indices_.clear();
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    // Corners snap to whole pixels, as rectangles do. The software renderer drops its own
+    // fractions, which can collapse a one-pixel outline to nothing; rounding keeps its width.
+    for (int i = 0; i < count; ++i) {
+        Point p = viewport_.toPixels(stagePoints[i]);
+        vertices_.push_back(SDL_Vertex{{std::round(p.x), std::round(p.y)}, c, {0, 0}});
+    }
+    // A fan from the first corner covers a convex polygon exactly once.
+    for (int i = 1; i + 1 < count; ++i) {
+        indices_.insert(indices_.end(), {0, i, i + 1});
+    }
+    setDrawColor(color);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void SdlPainter::pushClip(const Rect& stageRect) {
+    Rect r = upright(stageRect);
+    clips_.push_back(clips_.empty() ? r : clips_.back().intersected(r));
+    applyClip();
+}
+
+void SdlPainter::popClip() {
+    SDL_assert(!clips_.empty() && "popClip without pushClip");
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlPainter::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    // An empty clip is handled by clippedAway(): SDL would treat a 0x0 rectangle as no clip.
+    SDL_Rect r = snapped(toPixels(clips_.back()));
+    if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(renderer_, &r);
+}
+
+// --- Text -----------------------------------------------------------------------------------
+
+void SdlPainter::drawText(const TextLayout& layout, const Transform& transform,
+                          const void* cacheKey, std::uint64_t version) {
+    if (transform.alpha <= 0 || layout.lines.empty() || clippedAway()) return;
+    float shown = viewport_.scale * std::max(std::abs(transform.sx), std::abs(transform.sy));
+    int steps = std::max(1, static_cast<int>(std::lround(shown * kScaleSteps)));
+    float renderScale = static_cast<float>(steps) / kScaleSteps;
+    if (cacheKey == nullptr) {
+        renderRuns(layout, steps, uncachedRuns_);
+        drawRuns(uncachedRuns_, transform, renderScale);
+        uncachedRuns_.clear();
+        return;
+    }
+    TextEntry& entry = texts_[TextKey{cacheKey, steps}];
+    std::uint64_t fingerprint = fingerprintOf(layout);
+    if (entry.lastUsed == 0 || entry.version != version || entry.fingerprint != fingerprint) {
+        entry.runs.clear();
+        renderRuns(layout, steps, entry.runs);
+        entry.version = version;
+        entry.fingerprint = fingerprint;
+    }
+    entry.lastUsed = frame_;
+    drawRuns(entry.runs, transform, renderScale);
+}
+
+void SdlPainter::renderRuns(const TextLayout& layout, int scaleSteps,
+                            std::vector<GlyphRun>& out) const {
+    const float scale = static_cast<float>(scaleSteps) / kScaleSteps;
+    for (const TextLine& line : layout.lines) {
+        for (const TextRun& run : line.runs) {
+            if (run.text.empty()) continue;
+            TTF_Font* font =
+                fonts_.fontAtPixels(FontSet::pixelSize(run.style.size * scale), run.style.bold);
+            if (font == nullptr) return;  // no usable font: the text is laid out but not drawn
+            // White glyphs take any colour or tint through the texture's colour modulation.
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (s == nullptr) continue;
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+            GlyphRun g;
+            g.x = run.x;
+            // Runs of different sizes on one line share the line's baseline.
+            g.y = line.y + line.ascent - static_cast<float>(TTF_FontAscent(font)) / scale;
+            g.w = static_cast<float>(s->w) / scale;
+            g.h = static_cast<float>(s->h) / scale;
+            g.color = run.style.color;
+            SDL_FreeSurface(s);
+            if (t == nullptr) continue;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            g.texture.reset(t);
+            out.push_back(std::move(g));
+        }
+    }
+}
+
+void SdlPainter::drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform,
+                          float renderScale) {
+    const float shown = viewport_.scale * std::max(std::abs(transform.sx), std::abs(transform.sy));
+    const bool native = std::abs(shown - renderScale) < 1e-3f;
+    for (const GlyphRun& g : runs) {
+        Color c = transform.tint ? *transform.tint : g.color;
+        SDL_SetTextureColorMod(g.texture.get(), c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(g.texture.get(), toByte(g.color.a * transform.alpha));
+        SDL_FRect dst = toPixels(transform.apply(Rect{g.x, g.y, g.w, g.h}));
+        // Whole-pixel corners keep glyphs crisp; the size is the texture's own when shown at
+        // the scale it was rendered for.
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+        if (native) {
+            dst.w = std::round(dst.w);
+            dst.h = std::round(dst.h);
+        }
+        SDL_RenderCopyF(renderer_, g.texture.get(), nullptr, &dst);
+    }
+}
+
+// --- Pictures -------------------------------------------------------------------------------
+
+void SdlPainter::drawImage(const std::string& path, const Rect& stageRect, float alpha,
+                           std::optional<Color> tint) {
+    if (alpha <= 0 || clippedAway()) return;
+    ImageEntry& entry = image(path);
+    entry.lastUsed = frame_;
+    if (entry.failed) return drawMissing(stageRect, alpha);
+    SDL_Texture* t = tint ? silhouetteOf(path, entry) : entry.texture.get();
+    if (t == nullptr) return drawMissing(stageRect, alpha);
+    Color mod = tint.value_or(Color{255, 255, 255, 255});
+    SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(t, toByte(255 * alpha));
+    SDL_Rect dst = snapped(toPixels(stageRect));
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+}
+
+SdlPainter::ImageEntry& SdlPainter::image(const std::string& path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second;
+    ImageEntry& entry = images_[path];
+    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
+    if (t == nullptr) {
+        // Said once per picture: the game goes on with the magenta box in its place.
+        std::fprintf(stderr, "cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
+        entry.failed = true;
+        return entry;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    entry.texture.reset(t);
+    return entry;
+}
+
+// A full tint replaces colour and keeps alpha; colour modulation only multiplies, so a tinted
+// picture is drawn from a white copy of it.
+SDL_Texture* SdlPainter::silhouetteOf(const std::string& path, ImageEntry& entry) {
+    if (entry.silhouette) return entry.silhouette.get();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return nullptr;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* row = static_cast<std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) std::memset(row + x * 4, 255, 3);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
+    SDL_FreeSurface(rgba);
+    if (t == nullptr) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    entry.silhouette.reset(t);
+    return t;
+}
+
+void SdlPainter::drawMissing(const Rect& stageRect, float alpha) {
+    Color c = kMissingColor;
+    c.a = toByte(255 * alpha);
+    fillRect(stageRect, c);
+}
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Painter.h"
+#include "engine/render/Viewport.h"
+
+namespace engine {
+
+class FontSet;
+struct TextLayout;
+
+/// Draws with an SDL_Renderer: a window's or a software renderer over a surface.
+///
+/// Stage coordinates are mapped to pixels by a viewport. Text is rendered at the pixel size it
+/// is shown at (so it stays sharp in a big window) into textures kept by cache key, version and
+/// scale; pictures are loaded once per path. Entries not drawn for a while are dropped at the end
+/// of a frame, so memory follows what is on screen. Once the caches are warm a frame allocates
+/// nothing.
+///
+/// The painter does not own the renderer and must be destroyed before it.
+class SdlPainter : public Painter {
+public:
+    SdlPainter(SDL_Renderer* renderer, const FontSet& fonts);
+    ~SdlPainter() override;
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    void setViewport(const Viewport& viewport) { viewport_ = viewport; }
+    const Viewport& viewport() const { return viewport_; }
+
+    /// Clears the whole target to black (the letterbox included) and resets clipping.
+    void beginFrame();
+    /// Drops cache entries that have not been drawn for a while.
+    void endFrame();
+
+    void fillRect(const Rect& stageRect, Color color) override;
+    /// The stroke lies inside the rectangle; `width` is in stage units (at least one pixel).
+    void strokeRect(const Rect& stageRect, Color color, float width) override;
+    void fillPolygon(const Point* stagePoints, int count, Color color) override;
+    void drawText(const TextLayout& layout, const Transform& transform, const void* cacheKey,
+                  std::uint64_t version) override;
+    void drawImage(const std::string& path, const Rect& stageRect, float alpha,
+                   std::optional<Color> tint) override;
+    void pushClip(const Rect& stageRect) override;
+    void popClip() override;
+
+    /// How many text and picture entries are cached now (for tests of eviction).
+    std::size_t cachedTextCount() const { return texts_.size(); }
+    std::size_t cachedImageCount() const { return images_.size(); }
+
+    /// Frames an entry may go undrawn before it is dropped.
+    static constexpr std::uint64_t EVICT_AFTER_FRAMES = 300;
+
+private:
+    struct TextureCloser {
+        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    };
+    using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
+
+    /// One text run rendered in white; colour and opacity are applied when it is drawn.
+    struct GlyphRun {
+        TexturePtr texture;
+        /// Placement in the layout's units.
+        float x = 0;
+        float y = 0;
+        float w = 0;
+        float h = 0;
+        Color color;
+    };
+    struct TextKey {
+        const void* owner;
+        int scaleSteps;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& k) const;
+    };
+    struct TextEntry {
+        std::uint64_t version = 0;
+        std::uint64_t fingerprint = 0;
+        std::vector<GlyphRun> runs;
+        std::uint64_t lastUsed = 0;
+    };
+    struct ImageEntry {
+        TexturePtr texture;
+        /// White with the picture's alpha, made when the picture is first drawn tinted.
+        TexturePtr silhouette;
+        bool failed = false;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_FRect toPixels(const Rect& stageRect) const;
+    void setDrawColor(Color color);
+    /// Whether the current clip leaves nothing to draw on.
+    bool clippedAway() const;
+    void applyClip();
+    void renderRuns(const TextLayout& layout, int scaleSteps, std::vector<GlyphRun>& out) const;
+    void drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
+    ImageEntry& image(const std::string& path);
+    SDL_Texture* silhouetteOf(const std::string& path, ImageEntry& entry);
+    void drawMissing(const Rect& stageRect, float alpha);
+    void evict();
+
+    SDL_Renderer* renderer_;
+    const FontSet& fonts_;
+    Viewport viewport_;
+    // From 1, so that an entry's lastUsed of 0 means it was never built.
+    std::uint64_t frame_ = 1;
+    std::vector<Rect> clips_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<GlyphRun> uncachedRuns_;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
+    std::unordered_map<std::string, ImageEntry> images_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "managers/ItemManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+// The single instance, dropped by reset.
+std::unique_ptr<ItemManager> instance;
+}  // namespace
+
+ItemManager& ItemManager::getInstance() {
+    if (!instance) instance.reset(new ItemManager());
+    return *instance;
+}
+
+void ItemManager::reset() {
+    std::puts("item manager. reset!");
+    instance.reset();
+}
+
+bool ItemManager::hasItem(std::string_view id) const {
+    return std::find(items_.begin(), items_.end(), id) != items_.end();
+}
+
+void ItemManager::newItem(std::string_view id) {
+    if (hasItem(id)) return;
+    items_.insert(items_.begin(), std::string(id));
+}
+
+void ItemManager::removeItem(std::string_view id) { std::erase(items_, std::string(id)); }

@@ -1,0 +1,102 @@
+#include "managers/SceneManager.h"
+
+#include "Scene.h"
+#include "events/CorvaneEvent.h"
+#include "scenes/LoadScene.h"
+#include "scenes/PlayableScene.h"
+
+namespace {
+// The single instance, dropped by reset.
+std::unique_ptr<SceneManager> instance;
+// The introduction hands over to the first place without the pause.
+constexpr std::string_view INTRODUCTION_ID = "IntroductionMovie";
+}  // namespace
+
+SceneManager& SceneManager::getInstance() {
+    if (!instance) instance.reset(new SceneManager());
+    return *instance;
+}
+
+void SceneManager::reset() {
+    if (!instance) return;
+    if (instance->outScene_) instance->outScene_->removeEventListener(instance->outListener_);
+    if (instance->inScene_) instance->inScene_->removeEventListener(instance->inListener_);
+    instance.reset();
+}
+
+void SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
+                               std::string outId, std::string inId) {
+    if (outScene_ && outListener_) outScene_->removeEventListener(outListener_);
+    if (inScene_ && inListener_) inScene_->removeEventListener(inListener_);
+    pause_.stop();
+    entering_ = false;
+    outScene_ = std::move(outScene);
+    inScene_ = std::move(inScene);
+    outId_ = std::move(outId);
+    inId_ = std::move(inId);
+
+    outListener_ = outScene_->addEventListener(CorvaneEvent::SCENE_OUT,
+                                               [this](engine::Event&) { outSceneFinished(); });
+    outScene_->playOutro(outId_);
+    // Still to be wired as their managers land: the item bar is removed for cutscenes and the
+    // loading screen and locked otherwise; the destination is recorded in the game state; the
+    // play-time clock stops when leaving a playable scene; the game is saved while one is in
+    // progress; the subtitle layer is cleared.
+}
+
+void SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outId, std::string inId) {
+    switchScene(inScene_, std::move(inScene), std::move(outId), std::move(inId));
+}
+
+void SceneManager::outSceneFinished() {
+    auto out = outScene_;
+    out->removeEventListener(outListener_);
+    outListener_ = 0;
+    out->setVisible(false);
+    engine::Container* parent = out->parent();
+    if (!parent) return;  // not on the stage: the switch cannot finish
+    parentStage_ = std::dynamic_pointer_cast<engine::Container>(parent->shared_from_this());
+    parent->removeChild(out.get());
+    outScene_.reset();
+    bool pauseFirst = !dynamic_cast<LoadScene*>(out.get()) && out->id() != INTRODUCTION_ID;
+    if (pauseFirst) {
+        pause_.start(SWITCH_PAUSE_MS, [this] { showInScene(); });
+    } else {
+        showInScene();
+    }
+}
+
+void SceneManager::showInScene() {
+    auto parent = parentStage_.lock();
+    if (!parent || !inScene_) return;
+    parent->addChild(inScene_);
+    entering_ = true;
+    inScene_->playIntro(inId_);
+    inListener_ = inScene_->addEventListener(CorvaneEvent::SCENE_IN,
+                                             [this](engine::Event&) { inSceneEntered(); });
+    inScene_->hideArrows();
+}
+
+void SceneManager::inSceneEntered() {
+    inScene_->removeEventListener(inListener_);
+    inListener_ = 0;
+    entering_ = false;
+    inScene_->showArrows();
+    // For a playable scene the item bar is unlocked or built, and the play-time clock starts,
+    // once those managers exist.
+}
+
+void SceneManager::hideArrows() {
+    if (inScene_) inScene_->hideArrows();
+}
+
+void SceneManager::showArrows() {
+    if (inScene_) inScene_->showArrows();
+}
+
+std::optional<std::string> SceneManager::currentSceneId() const {
+    if (!inScene_) return std::nullopt;
+    return inScene_->id();
+}
+
+bool SceneManager::switching() const { return outScene_ != nullptr || pause_.running() || entering_; }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Timer.h"
+
+class Scene;
+namespace engine {
+class Container;
+}
+
+/// Carries out every change of screen after the loading screen: the leaving scene plays its exit
+/// and is removed, after a pause of 100 ms the new one is added and plays its entry. The listeners
+/// and the timer in place are the state; no switch is refused or queued.
+class SceneManager {
+public:
+    /// The pause between the removal of the old scene and the entry of the new one.
+    static constexpr double SWITCH_PAUSE_MS = 100;
+
+    static SceneManager& getInstance();
+    static void reset();
+
+    void switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
+                     std::string outId = "", std::string inId = "");
+    /// A switch away from the current scene, for callers that are not scenes.
+    void switchDirect(std::shared_ptr<Scene> inScene, std::string outId = "", std::string inId = "");
+    void hideArrows();
+    void showArrows();
+
+    /// The id of the scene being entered or shown, or none before the first switch.
+    std::optional<std::string> currentSceneId() const;
+    Scene* inScene() const { return inScene_.get(); }
+    Scene* outScene() const { return outScene_.get(); }
+    /// Whether a switch is between its start and the end of the new scene's entry.
+    bool switching() const;
+
+private:
+    SceneManager() = default;
+    void outSceneFinished();
+    void showInScene();
+    void inSceneEntered();
+
+    std::shared_ptr<Scene> outScene_;
+    std::shared_ptr<Scene> inScene_;
+    std::string outId_;
+    std::string inId_;
+    std::weak_ptr<engine::Container> parentStage_;
+    engine::ListenerId outListener_ = 0;
+    engine::ListenerId inListener_ = 0;
+    engine::Timer pause_;
+    bool entering_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Scene.h"
+
+/// The loading screen, where every run begins: it plays its entry by itself and asks for the
+/// language. Built at start-up, by the restart and after the score submission.
+class LoadScene : public Scene {
+public:
+    LoadScene();
+
+protected:
+    void initButtons() override;
+    void removedHandler() override;
+
+private:
+    void chooseLanguage(std::string_view language);
+
+    engine::Button* cnBtn_ = nullptr;
+    engine::Button* enBtn_ = nullptr;
+    engine::ListenerId cnListener_ = 0;
+    engine::ListenerId enListener_ = 0;
+};

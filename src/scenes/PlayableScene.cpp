@@ -1,0 +1,62 @@
+#include "scenes/PlayableScene.h"
+
+#include <cstdio>
+
+#include "engine/core/PointerEvent.h"
+#include "managers/AnimatedDisplayUtil.h"
+#include "managers/SceneManager.h"
+
+namespace {
+constexpr std::string_view NAVIGATE_BUTTON = "NavigateButton";
+}
+
+void PlayableScene::initItem(std::string_view name, Handler handler, bool visible,
+                             bool removeWhenHidden) {
+    engine::DisplayObject* object = getDisplayItem(name);
+    if (!object) {
+        std::fprintf(stderr, "scene %s has no hotspot %.*s\n", id().c_str(),
+                     static_cast<int>(name.size()), name.data());
+        return;
+    }
+    if (handler) {
+        auto id = object->addEventListener(engine::PointerEvent::TAP,
+                                           [handler = std::move(handler)](engine::Event&) { handler(); });
+        hotspots_.push_back({object->weak_from_this(), id});
+    }
+    object->setVisible(visible);
+    if (!visible && removeWhenHidden && object->parent()) object->parent()->removeChild(object);
+}
+
+void PlayableScene::hideArrows() {
+    for (const auto& h : hotspots_) {
+        auto object = h.object.lock();
+        if (object && dynamic_cast<engine::Button*>(object.get())) object->setVisible(false);
+    }
+}
+
+void PlayableScene::showArrows() {
+    for (const auto& h : hotspots_) {
+        auto object = h.object.lock();
+        if (!object || !dynamic_cast<engine::Button*>(object.get())) continue;
+        object->setVisible(true);
+        if (object->className() == NAVIGATE_BUTTON) AnimatedDisplayUtil::animatedShow(*object);
+    }
+}
+
+void PlayableScene::introFinished() {
+    Scene::introFinished();
+    // The area music follows here once the sound manager exists.
+}
+
+void PlayableScene::removedHandler() {
+    for (const auto& h : hotspots_) {
+        if (auto object = h.object.lock()) object->removeEventListener(h.listener);
+    }
+    hotspots_.clear();
+    Scene::removedHandler();
+}
+
+void PlayableScene::switchTo(std::shared_ptr<Scene> next, std::string outId, std::string inId) {
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(), std::move(next), std::move(outId),
+                                            std::move(inId));
+}

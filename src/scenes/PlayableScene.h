@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Scene.h"
+
+/// A place in which the player acts: its hotspots are registered with tap handlers, its buttons
+/// hide while it enters or the inventory is open, and its entry brings up the area's music.
+class PlayableScene : public Scene {
+public:
+    using Handler = std::function<void()>;
+
+    using Scene::Scene;
+
+    /// Hides every registered button; clips (people, things lying about) stay.
+    void hideArrows() override;
+    /// Shows the registered buttons again; navigation arrows pop in.
+    void showArrows() override;
+
+protected:
+    /// Wires the hotspot `name` under "bg": hears its taps with the handler (if any), shows or
+    /// hides it, and takes a hidden one out of the picture for good when `removeWhenHidden`.
+    void initItem(std::string_view name, Handler handler = {}, bool visible = true,
+                  bool removeWhenHidden = true);
+    void introFinished() override;
+    void removedHandler() override;
+    /// Switches from this scene to a new scene of class T with the given exit and entry ids.
+    template <typename T>
+    void go(std::string outId, std::string inId) {
+        switchTo(std::make_shared<T>(), std::move(outId), std::move(inId));
+    }
+    void switchTo(std::shared_ptr<Scene> next, std::string outId, std::string inId);
+
+private:
+    struct Hotspot {
+        std::weak_ptr<engine::DisplayObject> object;
+        engine::ListenerId listener;
+    };
+    std::vector<Hotspot> hotspots_;
+};

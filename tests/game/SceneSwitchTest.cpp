@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scene.h"
+#include "engine/core/PointerEvent.h"
+#include "engine/core/Stage.h"
+#include "managers/GameStatus.h"
+#include "managers/SceneManager.h"
+#include "scenes/LoadScene.h"
+#include "scenes/PlayableScene.h"
+#include "scenes/StartScene.h"
+#include "support/ClipSpec.h"
+#include "support/TestPlatform.h"
+
+using namespace engine;
+using testing_support::ClipSpec;
+using testing_support::TestPlatform;
+
+namespace {
+
+// A place of the test library: "AssetRoomA" has two pairs of segments and arrows "nextBtn" and
+// "leftBtn", a person "man" and an arrow "hiddenBtn" that the scene hides at set-up.
+class RoomA : public PlayableScene {
+public:
+    RoomA() { initScene("RoomA", createClip("AssetRoomA")); }
+    int nextTaps = 0;
+
+protected:
+    void initButtons() override {
+        initItem("nextBtn", [this] { ++nextTaps; });
+        initItem("leftBtn", [] {});
+        initItem("man", [] {});
+        initItem("hiddenBtn", [] {}, false);
+    }
+};
+
+class RoomB : public PlayableScene {
+public:
+    RoomB() { initScene("RoomB", createClip("AssetRoomB")); }
+
+protected:
+    void initButtons() override { initItem("backBtn", [] {}); }
+};
+
+// Stands for the introduction cutscene, which hands over without the pause.
+class Introduction : public Scene {
+public:
+    Introduction() { initScene("IntroductionMovie", createClip("AssetRoomB")); }
+};
+
+std::vector<ClipDefinition> library() {
+    auto [a, aBg] = ClipSpec::areaScene("AssetRoomA", 2, {"nextBtn", "leftBtn", "hiddenBtn"});
+    aBg.children.push_back(ClipSpec("x", 1).child(ChildKind::Clip, "man", {400, 100, 50, 120}).build().children[0]);
+    auto [b, bBg] = ClipSpec::areaScene("AssetRoomB", 1, {"backBtn"});
+    ClipDefinition load = ClipSpec("AssetLoadScene", 56)
+                              .stop(35).cue(35, "FINISHED_INTRO").label("OUTRO", 36)
+                              .stop(56).cue(56, "FINISHED_OUTRO")
+                              .button("cnBtn", {100, 300, 80, 40}).button("enBtn", {300, 300, 80, 40})
+                              .build();
+    ClipDefinition start = ClipSpec("AssetStartScene", 137)
+                               .stop(1).label("INTRO", 2).stop(112).cue(112, "FINISHED_INTRO")
+                               .label("OUTRO", 113).stop(137).cue(137, "FINISHED_OUTRO")
+                               .child(ChildKind::Clip, "title", {0, 0, 600, 100}, "AssetTitle")
+                               .build();
+    ClipDefinition title = ClipSpec("AssetTitle", 2).stop(1).label("cn", 1).label("en", 2).build();
+    return {a, aBg, b, bBg, load, start, title};
+}
+
+class SceneSwitch : public ::testing::Test {
+protected:
+    SceneSwitch() : tp(library()) {
+        SceneManager::reset();
+        GameStatus::reset();
+        sceneStage = std::make_shared<Container>();
+        tp.stage().addChild(sceneStage);
+    }
+    ~SceneSwitch() override {
+        SceneManager::reset();
+        GameStatus::reset();
+    }
+
+    // Puts a scene up as the shell does with the first screen, and lets its entry finish.
+    template <typename T>
+    std::shared_ptr<T> show(const std::string& entry = "1") {
+        auto scene = std::make_shared<T>();
+        sceneStage->addChild(scene);
+        scene->playIntro(entry);
+        tp.ticks(12);
+        return scene;
+    }
+    void tap(DisplayObject& o) {
+        Point c = o.stageBounds().center();
+        tp.stage().pointerDown(c);
+        tp.stage().pointerUp(c);
+    }
+    DisplayObject* hotspot(Scene& s, const char* name) { return s.getDisplayItem(name); }
+
+    TestPlatform tp;
+    std::shared_ptr<Container> sceneStage;
+};
+
+}  // namespace
+
+TEST_F(SceneSwitch, FollowsTheSwitchTimelineExactly) {
+    auto a = show<RoomA>();
+    ASSERT_TRUE(a->mouseChildren());
+    auto b = std::make_shared<RoomB>();
+    SceneManager::getInstance().switchScene(a, b, "1", "1");
+
+    EXPECT_EQ(SceneManager::getInstance().currentSceneId(), "RoomB") << "names the destination at once";
+    EXPECT_FALSE(a->mouseChildren()) << "no input during the exit";
+    EXPECT_EQ(a->mainMovie()->currentFrame(), 12);
+    tp.ticks(8);
+    EXPECT_TRUE(a->onStage()) << "the exit ends at frame 21, nine frames after its label";
+    tp.ticks(1);
+    EXPECT_FALSE(a->onStage());
+    EXPECT_FALSE(b->onStage());
+    EXPECT_EQ(sceneStage->numChildren(), 0u) << "the stage stays empty for the pause";
+
+    tp.ms(99);
+    EXPECT_FALSE(b->onStage());
+    tp.ms(1);
+    ASSERT_TRUE(b->onStage());
+    EXPECT_FALSE(b->mouseChildren());
+    EXPECT_FALSE(hotspot(*b, "backBtn")->visible()) << "buttons hide while the scene enters";
+    EXPECT_TRUE(SceneManager::getInstance().switching());
+    // The pause ended on a tick's instant: the timer ran first, then that tick stepped the clip.
+    EXPECT_EQ(b->mainMovie()->currentFrame(), 3);
+
+    tp.ticks(7);
+    EXPECT_FALSE(b->mouseChildren());
+    tp.ticks(1);
+    EXPECT_TRUE(b->mouseChildren()) << "the entry has ended at frame 11";
+    DisplayObject* arrow = hotspot(*b, "backBtn");
+    EXPECT_TRUE(arrow->visible());
+    EXPECT_FLOAT_EQ(arrow->alpha(), 0.0f) << "arrows pop in from nothing";
+    EXPECT_FALSE(SceneManager::getInstance().switching());
+    tp.ticks(4);
+    EXPECT_LT(arrow->alpha(), 1.0f);
+    tp.ticks(1);
+    EXPECT_FLOAT_EQ(arrow->alpha(), 1.0f) << "fully shown after five ticks";
+}
+
+TEST_F(SceneSwitch, HotspotsTakeTapsOnlyOnceTheEntryHasEnded) {
+    auto a = std::make_shared<RoomA>();
+    sceneStage->addChild(a);
+    a->playIntro("2");  // the second pair: entry from frame 22 to 31
+    tp.ticks(8);
+    tap(*hotspot(*a, "nextBtn"));
+    EXPECT_EQ(a->nextTaps, 0);
+    tp.ticks(1);
+    tap(*hotspot(*a, "nextBtn"));
+    EXPECT_EQ(a->nextTaps, 1);
+}
+
+TEST_F(SceneSwitch, ExitWithoutItsLabelPlaysOnFromFrameSeventeen) {
+    auto a = show<RoomA>();
+    auto b = std::make_shared<RoomB>();
+    SceneManager::getInstance().switchScene(a, b, "", "1");  // the clip has no plain "OUTRO"
+    EXPECT_EQ(a->mainMovie()->currentFrame(), 17);
+    tp.ticks(3);
+    EXPECT_TRUE(a->onStage());
+    tp.ticks(1);
+    EXPECT_FALSE(a->onStage()) << "frame 21 ends the first exit segment";
+    tp.ms(100);
+    EXPECT_TRUE(b->onStage());
+}
+
+TEST_F(SceneSwitch, LeavingTheLoadingScreenOrTheIntroductionHasNoPause) {
+    auto load = std::make_shared<LoadScene>();
+    sceneStage->addChild(load);
+    tp.ticks(33);
+    tap(*load->getBtn("enBtn"));
+    EXPECT_FALSE(SceneManager::getInstance().inScene()) << "the language buttons wait for frame 35";
+    tp.ticks(1);
+    tap(*load->getBtn("enBtn"));
+    auto* start = SceneManager::getInstance().inScene();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->id(), "StartScene");
+    EXPECT_EQ(GameStatus::getInstance().language, "en");
+    EXPECT_EQ(start->getClip("title")->currentFrame(), 2) << "the English title";
+    tp.ticks(21);  // frames 36..56
+    EXPECT_FALSE(load->onStage());
+    EXPECT_TRUE(start->onStage()) << "no pause after the loading screen";
+
+    auto intro = show<Introduction>();
+    auto b = std::make_shared<RoomB>();
+    SceneManager::getInstance().switchScene(intro, b, "", "1");
+    tp.ticks(4);  // frame 17 to 21
+    EXPECT_FALSE(intro->onStage());
+    EXPECT_TRUE(b->onStage()) << "no pause after the introduction";
+}
+
+TEST_F(SceneSwitch, HiddenHotspotsStayGoneAndOnlyButtonsHide) {
+    auto a = show<RoomA>();
+    EXPECT_EQ(hotspot(*a, "hiddenBtn"), nullptr) << "hidden at set-up: taken out of the picture";
+    a->hideArrows();
+    EXPECT_FALSE(hotspot(*a, "nextBtn")->visible());
+    EXPECT_TRUE(hotspot(*a, "man")->visible()) << "people and things are clips and stay";
+    a->showArrows();
+    EXPECT_TRUE(hotspot(*a, "nextBtn")->visible());
+    EXPECT_EQ(hotspot(*a, "hiddenBtn"), nullptr);
+}
+
+TEST_F(SceneSwitch, LeavingReleasesEveryTapListenerAndTheClip) {
+    auto a = show<RoomA>();
+    std::shared_ptr<DisplayObject> next = hotspot(*a, "nextBtn")->shared_from_this();
+    std::weak_ptr<Clip> clip = a->mainMovie()->sharedAs<Clip>();
+    EXPECT_TRUE(next->hasEventListener(PointerEvent::TAP));
+    SceneManager::getInstance().switchScene(a, std::make_shared<RoomB>(), "1", "1");
+    tp.ticks(9);
+    EXPECT_FALSE(next->hasEventListener(PointerEvent::TAP));
+    EXPECT_EQ(a->mainMovie(), nullptr);
+    next.reset();
+    EXPECT_TRUE(clip.expired());
+}
