@@ -24,9 +24,12 @@ public:
     /// Builds the panel for one question; `confirm` runs once if the player confirms.
     void create(const std::string& question, std::function<void()> confirm);
 
+    /// The panel clip, which holds the question and the two links.
+    engine::Clip* panelClip() const { return mainMovie_.get(); }
     TextLink* confirmBtn() const { return confirmBtn_.get(); }
     TextLink* cancleBtn() const { return cancleBtn_.get(); }
     const std::string& label() const { return label_; }
+    bool settling() const override { return FadeSprite::settling() || closeListener_ != 0; }
 
 protected:
     void activate() override;

@@ -12,6 +12,9 @@ public:
     FadeSprite();
     ~FadeSprite() override;
 
+    /// Still fading in or out: not yet waiting for the player.
+    virtual bool settling() const { return fadeListener_ != 0; }
+
 protected:
     /// Fully shown: input is on.
     virtual void activate() {}

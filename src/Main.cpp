@@ -1,9 +1,20 @@
 #include "Main.h"
 
+#include <cstdio>
+
 #include "constants/Game.h"
+#include "engine/platform/Platform.h"
 #include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
+#include "managers/MobileEventManager.h"
+#include "managers/SaveAndLoadManager.h"
 #include "managers/SceneManager.h"
+#include "managers/TextContentManager.h"
+#include "managers/VoiceManager.h"
 #include "scenes/LoadScene.h"
+#include "utils/MusicClipSource.h"
+#include "utils/RootSoundSource.h"
+#include "utils/SoundManager.h"
 
 Main::Main() {
     setName("main");
@@ -25,13 +36,20 @@ void Main::onAdd() {
 
 void Main::reset() {
     GameStatus::reset();
+    MobileEventManager::reset();
+    MobileEventManager::getInstance().init(*this);
     SceneManager::reset();
-    // The device-event, item and voice managers are reset here too once they exist.
+    ItemManager::reset();
+    VoiceManager::reset();
 }
 
 void Main::initGame() {
     Game::initMainApp(this);
+    TextContentManager::reset();
     SceneManager::getInstance();
+    SaveAndLoadManager::checkExtra();
+    VoiceManager::getInstance().create();
+    // The documents must be read before the loading screen draws the medicine order from them.
     createSubtitle();
     createSceneStage();
     createItemStage();
@@ -39,7 +57,10 @@ void Main::initGame() {
     addChild(sceneStage_);
     addChild(itemStage_);
     addChild(subtitle_);
-    // The first-launch report follows the install check once the score client exists.
+    if (!SaveAndLoadManager::checkInstall()) {
+        std::puts("track os");
+        // The first-launch report is sent here once the score client exists.
+    }
 }
 
 void Main::createSubtitle() {
@@ -48,6 +69,7 @@ void Main::createSubtitle() {
     // Subtitles take no taps: what lies beneath them must stay reachable.
     subtitle_->setMouseEnabled(false);
     subtitle_->setMouseChildren(false);
+    TextContentManager::getInstance().init(*subtitle_, engine::Platform::get().config().resourceDir / "content");
 }
 
 void Main::createSceneStage() {
@@ -64,5 +86,17 @@ void Main::createSceneStage() {
 void Main::createItemStage() { itemStage_->setName("itemStage"); }
 
 void Main::registerSounds() {
-    // The music registry and the master volume's fade-in arrive with the sound manager.
+    if (SaveAndLoadManager::isExtraMode()) return;
+    SoundManager& sound = SoundManager::getInstance();
+    sound.registerSound(std::make_shared<RootSoundSource>(), "application", false, true, 1);
+    static constexpr std::pair<const char*, const char*> tracks[] = {
+        {"start", "StartSound"},       {"office", "SceneSound05"},    {"hospital", "SceneSound01"},
+        {"house", "SceneSound02"},     {"task", "SceneSound04"},      {"bridge", "SceneSound03"},
+        {"credit", "EndingSound"},     {"doctor01", "DoctorSound01"}, {"doctor02", "DoctorSound02"},
+        {"oldguy01", "OldGuySound01"},
+    };
+    for (auto [id, clip] : tracks) {
+        sound.registerSound(std::make_shared<MusicClipSource>(clip), id, false, true, 1, "application");
+    }
+    sound.fade("application", -1, 1);
 }

@@ -25,6 +25,8 @@ public:
     /// The scene id: by convention the class name ("map" for the area map).
     const std::string& id() const { return id_; }
     const std::string& roomId() const { return roomId_; }
+    /// The scene's class name, from which the scene factory can build it again.
+    std::string sceneClassName() const;
     engine::Clip* mainMovie() const { return mainMovie_.get(); }
 
     /// Plays the entry segment "INTRO" + id; the scene's children take no input until it ends.

@@ -21,9 +21,14 @@
 #include "engine/core/Stage.h"
 #include "engine/frontend/HeadlessFrontEnd.h"
 #include "engine/frontend/WindowFrontEnd.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
 #include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
+#include "managers/MobileEventManager.h"
 #include "managers/SceneManager.h"
+#include "managers/TextContentManager.h"
+#include "utils/SoundManager.h"
 
 namespace fs = std::filesystem;
 
@@ -106,8 +111,13 @@ std::optional<std::string> readScript(const std::string& file) {
     return text.str();
 }
 
+// Managers hold timers, tweens and sound sources of the platform: they go before it does.
 void shutDownGame() {
     SceneManager::reset();
+    MobileEventManager::reset();
+    TextContentManager::reset();
+    SoundManager::shutDown();
+    ItemManager::reset();
     GameStatus::reset();
 }
 
@@ -153,7 +163,8 @@ int main(int argc, char** argv) {
             engine::ScriptRunner runner(
                 platform, probe,
                 {[&](double ms) { headless.advance(ms); },
-                 [&](const std::string& path) { return headless.screenshot(path); }, [] { return false; }},
+                 [&](const std::string& path) { return headless.screenshot(path); },
+                 [&] { return platform.application().exitRequested(); }},
                 std::cout);
             status = runner.run(*script) ? 0 : 1;
         } else {

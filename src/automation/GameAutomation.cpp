@@ -7,8 +7,17 @@
 #include "Scene.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/TextField.h"
+#include "ConfirmPanel.h"
+#include "FadeSprite.h"
+#include "engine/core/Stage.h"
+#include "engine/platform/Platform.h"
+#include "engine/text/HtmlText.h"
+#include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
 #include "managers/SceneManager.h"
+#include "managers/TextContentManager.h"
 #include "scenes/SceneFactory.h"
+#include "utils/SoundManager.h"
 
 namespace {
 
@@ -35,6 +44,42 @@ std::string firstEntryId(const Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+// The confirmation panel drawn last, wherever it was added.
+ConfirmPanel* topmostPanel(engine::DisplayObject& o) {
+    auto* c = dynamic_cast<engine::Container*>(&o);
+    if (!c || !o.visible()) return nullptr;
+    const auto& kids = c->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (auto* panel = dynamic_cast<ConfirmPanel*>(it->get()); panel && panel->visible()) return panel;
+        if (ConfirmPanel* inner = topmostPanel(**it)) return inner;
+    }
+    return nullptr;
+}
+
+// Whether a panel anywhere on the stage is still fading in or out.
+bool panelSettling(const engine::DisplayObject& o) {
+    if (auto* panel = dynamic_cast<const FadeSprite*>(&o); panel && panel->settling()) return true;
+    if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
+        for (const auto& child : c->children()) {
+            if (panelSettling(*child)) return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> stateText(const std::string& name) {
+    GameStatus& status = GameStatus::getInstance();
+    if (name == "isGameStated") return status.isGameStated ? "true" : "false";
+    if (name == "language") return status.language;
+    const GameValue* v = status.get(name);
+    if (!v) return std::nullopt;
+    return v->written();
+}
+
+}  // namespace
+
 Scene* GameAutomation::currentScene() const {
     if (Scene* s = SceneManager::getInstance().inScene()) return s;
     // Before the first switch the loading screen, put up by the shell, is the one scene.
@@ -56,6 +101,10 @@ engine::DisplayObject* GameAutomation::pathRoot(std::string_view root) {
         return s ? s->mainMovie() : nullptr;
     }
     if (root == "@items") return &main_.itemStage();
+    if (root == "@dialog") {
+        ConfirmPanel* panel = topmostPanel(engine::Platform::get().stage());
+        return panel ? panel->panelClip() : nullptr;
+    }
     // The carousel, item menu, prompts, book reader and dialogs arrive with the inventory.
     return nullptr;
 }
@@ -93,10 +142,12 @@ std::string GameAutomation::subtitle() {
     return text;
 }
 
-std::vector<std::string> GameAutomation::items() { return {}; }
+std::vector<std::string> GameAutomation::items() { return ItemManager::getInstance().items(); }
+
 
 bool GameAutomation::waitingForPlayer() {
     if (SceneManager::getInstance().switching()) return false;
+    if (panelSettling(engine::Platform::get().stage())) return false;
     Scene* s = currentScene();
     if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren()) return false;
     return !s->mainMovie() || !s->mainMovie()->isPlaying();
@@ -122,17 +173,56 @@ engine::Result<bool> GameAutomation::expect(std::string_view what, const std::ve
         if (want != have) return engine::Error{"the subtitle is \"" + have + "\""};
         return true;
     }
-    if (what == "state") return notYet("the game state");
-    if (what == "remark") return notYet("the text content");
-    if (what == "music") return notYet("the sound manager");
+    if (what == "state") {
+        if (args.empty()) return engine::Error{"usage: expect state NAME VALUE"};
+        std::string want;
+        for (std::size_t i = 1; i < args.size(); ++i) want += (i > 1 ? " " : "") + args[i];
+        std::optional<std::string> have = stateText(args[0]);
+        if (!have) return engine::Error{"the game state has no " + args[0]};
+        if (*have != want) return engine::Error{args[0] + " is \"" + *have + "\""};
+        return true;
+    }
+    if (what == "remark") {
+        if (args.size() != 1) return engine::Error{"usage: expect remark KEY"};
+        std::string want = engine::HtmlText::plainText(TextContentManager::getInstance().getDiaSubtitle(args[0]));
+        if (want.empty()) return engine::Error{"there is no remark " + args[0]};
+        std::string have = subtitle();
+        if (have != want) return engine::Error{"the subtitle is \"" + have + "\""};
+        return true;
+    }
+    if (what == "music") {
+        if (args.size() != 1) return engine::Error{"usage: expect music ID"};
+        const std::string& have = SoundManager::getInstance().currentId;
+        if (have != args[0]) return engine::Error{"the music is \"" + have + "\""};
+        return true;
+    }
     return engine::Error{"unknown expectation " + std::string(what)};
 }
 
 engine::Result<bool> GameAutomation::command(std::string_view verb, const std::vector<std::string>& args) {
     if (verb == "goto") return gotoScene(args);
-    if (verb == "set") return notYet("the game state");
-    if (verb == "give") return notYet("the item manager");
+    if (verb == "set") return setState(args);
+    if (verb == "give") {
+        if (args.size() != 1) return engine::Error{"usage: give ITEM"};
+        ItemManager::getInstance().newItem(args[0]);
+        return true;
+    }
     return notYet("the inventory");
+}
+
+engine::Result<bool> GameAutomation::setState(const std::vector<std::string>& args) {
+    if (args.size() < 2) return engine::Error{"usage: set NAME VALUE"};
+    std::string value;
+    for (std::size_t i = 1; i < args.size(); ++i) value += (i > 1 ? " " : "") + args[i];
+    GameStatus& status = GameStatus::getInstance();
+    if (args[0] == "isGameStated") {
+        status.isGameStated = value == "true";
+    } else if (args[0] == "language") {
+        status.language = value;
+    } else {
+        status.set(args[0], GameValue::read(value));
+    }
+    return true;
 }
 
 engine::Result<bool> GameAutomation::gotoScene(const std::vector<std::string>& args) {

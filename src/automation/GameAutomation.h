@@ -24,6 +24,7 @@ public:
 private:
     Scene* currentScene() const;
     engine::Result<bool> gotoScene(const std::vector<std::string>& args);
+    engine::Result<bool> setState(const std::vector<std::string>& args);
 
     Main& main_;
 };

@@ -2,6 +2,9 @@
 
 #include "Scene.h"
 #include "events/CorvaneEvent.h"
+#include "managers/GameStatus.h"
+#include "managers/SaveAndLoadManager.h"
+#include "managers/TextContentManager.h"
 #include "scenes/LoadScene.h"
 #include "scenes/PlayableScene.h"
 
@@ -38,10 +41,14 @@ void SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<
     outListener_ = outScene_->addEventListener(CorvaneEvent::SCENE_OUT,
                                                [this](engine::Event&) { outSceneFinished(); });
     outScene_->playOutro(outId_);
-    // Still to be wired as their managers land: the item bar is removed for cutscenes and the
-    // loading screen and locked otherwise; the destination is recorded in the game state; the
-    // play-time clock stops when leaving a playable scene; the game is saved while one is in
-    // progress; the subtitle layer is cleared.
+    // The item bar joins here with the inventory: removed for cutscenes and the loading screen,
+    // locked for every other scene.
+    GameStatus& status = GameStatus::getInstance();
+    status.set("currentSceneId", inScene_->sceneClassName());
+    status.set("currentSceneInId", inId_);
+    if (dynamic_cast<PlayableScene*>(outScene_.get())) SaveAndLoadManager::endRecordTime();
+    if (status.isGameStated) SaveAndLoadManager::saveGame();
+    TextContentManager::getInstance().updatePlaneSubtitle();
 }
 
 void SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outId, std::string inId) {
@@ -82,8 +89,10 @@ void SceneManager::inSceneEntered() {
     inListener_ = 0;
     entering_ = false;
     inScene_->showArrows();
-    // For a playable scene the item bar is unlocked or built, and the play-time clock starts,
-    // once those managers exist.
+    if (dynamic_cast<PlayableScene*>(inScene_.get())) {
+        // The item bar is unlocked or built here once the inventory exists.
+        SaveAndLoadManager::startRecordTime();
+    }
 }
 
 void SceneManager::hideArrows() {

@@ -3,15 +3,31 @@
 #include "constants/Language.h"
 #include "engine/core/PointerEvent.h"
 #include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
+#include "managers/TextContentManager.h"
 #include "managers/SceneManager.h"
 #include "scenes/StartScene.h"
 
 LoadScene::LoadScene() {
     initScene("LoadScene", createClip("AssetLoadScene"));
     setMouseChildren(false);
-    // A new game state for every visit; the medicine order, the item list and the start tracking
-    // call join here as their managers land.
+    // A new game state for every visit. The start tracking call joins here with the score client.
     GameStatus::reset();
+    GameStatus::getInstance().initMedicine(medicineNames());
+    ItemManager::getInstance().clear();
+}
+
+std::vector<std::string> LoadScene::medicineNames() {
+    std::string list = TextContentManager::getInstance().xmllist().child("medicine").child("chinese").text().get();
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+        std::size_t comma = list.find(',', start);
+        names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return names;
 }
 
 void LoadScene::initButtons() {

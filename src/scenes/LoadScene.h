@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Scene.h"
 
 /// The loading screen, where every run begins: it plays its entry by itself and asks for the
@@ -13,6 +16,8 @@ protected:
     void removedHandler() override;
 
 private:
+    /// The medicines of the medicine document, in its order.
+    static std::vector<std::string> medicineNames();
     void chooseLanguage(std::string_view language);
 
     engine::Button* cnBtn_ = nullptr;

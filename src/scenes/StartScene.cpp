@@ -1,6 +1,18 @@
 #include "scenes/StartScene.h"
 
+#include <cstdio>
+
+#include "engine/core/PointerEvent.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 #include "managers/GameStatus.h"
+#include "managers/MobileEventManager.h"
+#include "managers/SaveAndLoadManager.h"
+#include "managers/SceneManager.h"
+#include "managers/TextContentManager.h"
+#include "navigation/TextLink.h"
+#include "scenes/SceneFactory.h"
+#include "utils/SoundManager.h"
 
 StartScene::StartScene() {
     initScene("StartScene", createClip("AssetStartScene"));
@@ -8,14 +20,98 @@ StartScene::StartScene() {
     setMouseChildren(false);
 }
 
+std::shared_ptr<TextLink> StartScene::wrap(const char* clipName, const char* labelKey,
+                                           void (StartScene::*onTap)()) {
+    engine::Clip* clip = getClip(clipName);
+    if (!clip) return nullptr;
+    auto link = std::make_shared<TextLink>(clipName, clip->sharedAs<engine::Clip>());
+    link->setLabel(TextContentManager::getInstance().getLabel(labelKey));
+    auto id = link->addEventListener(engine::PointerEvent::TAP, [this, onTap](engine::Event&) { (this->*onTap)(); });
+    listeners_.emplace_back(link.get(), id);
+    return link;
+}
+
 void StartScene::initButtons() {
-    if (engine::Clip* title = getClip("title")) title->gotoAndStop(GameStatus::getInstance().language);
-    // The links (New Game, Continue Game, Score, Exit Game) are wrapped as text links here once
-    // the panels and the saved game exist.
+    GameStatus& status = GameStatus::getInstance();
+    if (engine::Clip* title = getClip("title")) title->gotoAndStop(status.language);
+    newBtn_ = wrap("newbtn", "new_game", &StartScene::newGame);
+    continueBtn_ = wrap("continuebtn", "continue_game", &StartScene::continueGame);
+    scoreBtn_ = wrap("scorebtn", "score", &StartScene::showScores);
+    exitBtn_ = wrap("exitbtn", "exit_game", &StartScene::exitGame);
+    if (continueBtn_) {
+        if (SaveAndLoadManager::isFirstTime()) {
+            continueBtn_->disable();
+        } else {
+            continueBtn_->enable();
+        }
+    }
+    if (exitBtn_) {
+        if (MobileEventManager::getInstance().exitSupported()) {
+            exitBtn_->enable();
+        } else {
+            exitBtn_->disable();
+        }
+    }
+    if (engine::Clip* power = getClip("power")) {
+        power->gotoAndStop(engine::Platform::get().application().installedApp() ? 2 : 1);
+    }
 }
 
 void StartScene::introFinished() {
     Scene::introFinished();
     setMouseEnabled(true);
     setMouseChildren(true);
+    SoundManager& sound = SoundManager::getInstance();
+    sound.fade("start", -1, MUSIC_LEVEL, SoundManager::FadeOptions{MUSIC_FADE_SECONDS});
+    sound.currentId = "start";
+}
+
+void StartScene::leaving() {
+    setMouseEnabled(false);
+    setMouseChildren(false);
+}
+
+void StartScene::newGame() {
+    auto intro = SceneFactory::create("IntroductionMovie");
+    if (!intro) {
+        std::fputs("the introduction is not part of the game yet\n", stderr);
+        return;
+    }
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(), intro);
+    leaving();
+    SaveAndLoadManager::startRecordTime();
+}
+
+void StartScene::continueGame() {
+    GameStatus& status = GameStatus::getInstance();
+    SaveAndLoadManager::startRecordTime();
+    status.isGameStated = true;
+    leaving();
+    if (!SaveAndLoadManager::loadGame()) return;  // nothing to go to: the screen stays as it is
+    std::string className = status.text("currentSceneId");
+    std::string room = status.text("currentSceneRoomId");
+    if (room == "undefined") room.clear();
+    auto scene = SceneFactory::create(className, room);
+    if (!scene) {
+        std::fprintf(stderr, "saved game names an unknown scene %s\n", className.c_str());
+        return;
+    }
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(), scene, "", status.text("currentSceneInId"));
+}
+
+void StartScene::showScores() {
+    auto board = SceneFactory::create("ScoreListMovie");
+    if (!board) {
+        std::fputs("the score board is not part of the game yet\n", stderr);
+        return;
+    }
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(), board);
+}
+
+void StartScene::exitGame() { MobileEventManager::getInstance().readyExitApp(); }
+
+void StartScene::removedHandler() {
+    for (auto [link, id] : listeners_) link->removeEventListener(id);
+    listeners_.clear();
+    Scene::removedHandler();
 }

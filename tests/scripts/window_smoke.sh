@@ -40,18 +40,17 @@ wait "$game"
 echo $? >"$work/status"
 EOF
 
-# A sanitizer build checks for leaks at exit. Two system libraries hold memory then that is not
-# ours: D-Bus, started by SDL's video, which is suppressed; and the Mesa GL driver, which is
-# unloaded before the check so that what it keeps looks lost. Preloading the driver keeps it
-# resident and its memory reachable (ASan's runtime must come first in the list).
+# A sanitizer build checks for leaks at exit, and D-Bus, started by SDL's video, keeps memory
+# then that is not ours: it is suppressed. Such a build also draws with SDL's software renderer:
+# the sanitizer's unwinder can deadlock against the GL driver's code generator, and the window
+# path under test is the same either way.
 preload=""
 asan=$(ldd "$binary" | awk '/libasan/ {print $3}')
 if [ -n "$asan" ]; then
   preload=$asan
-  driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-  [ -f "$driver" ] && preload="$preload:$driver"
   echo "leak:libdbus-1.so" >"$work/lsan.supp"
   export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export SDL_RENDER_DRIVER=software
 fi
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER

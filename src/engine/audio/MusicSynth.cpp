@@ -531,64 +531,76 @@ constexpr double TAU = 2 * std::numbers::pi;
 class Noise {
 public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9E3779B9u) {}
-    /// Uniform in [-1, 1).
-    float next() {
+    std::uint32_t bits() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
-        return static_cast<float>(state_) / 2147483648.0f - 1.0f;
+        return state_;
     }
+    /// Uniform in [-1, 1).
+    float next() { return static_cast<float>(bits()) / 2147483648.0f - 1.0f; }
 
 private:
     std::uint32_t state_;
 };
 
-std::uint32_t mix(std::uint32_t a, std::uint32_t b) {
+std::uint32_t hashPair(std::uint32_t a, std::uint32_t b) {
     std::uint64_t z = (static_cast<std::uint64_t>(a) << 32) ^ b ^ 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return static_cast<std::uint32_t>(z ^ (z >> 31));
 }
 
-/// One cycle of a waveform, read with linear interpolation at a phase in cycles.
+/// A phase as a fraction of a cycle in 32 bits, so that it wraps by itself.
+using Phase = std::uint32_t;
+
+Phase phaseStep(double cyclesPerSample) {
+    return static_cast<Phase>(static_cast<std::int64_t>(cyclesPerSample * 4294967296.0));
+}
+
+/// One cycle of a waveform, read with linear interpolation.
 class Wavetable {
 public:
-    static constexpr int SIZE = 2048;
+    static constexpr int BITS = 11;
+    static constexpr std::size_t SIZE = std::size_t{1} << BITS;
+
+    /// One cycle of a sine.
+    static Wavetable sine() {
+        std::vector<float> s(SIZE + 1);
+        for (std::size_t i = 0; i <= SIZE; ++i)
+            s[i] = static_cast<float>(std::sin(TAU * static_cast<double>(i) / SIZE));
+        return Wavetable(std::move(s));
+    }
 
     /// The sum of harmonics 1, 2, 3, ... with the given amplitudes, scaled to a peak of 1.
-    Wavetable(const std::vector<float>& sine, std::initializer_list<float> harmonics)
-        : samples_(SIZE + 1, 0.0f) {
+    static Wavetable harmonics(const Wavetable& sine, const std::vector<float>& amplitudes) {
+        std::vector<float> s(SIZE + 1, 0.0f);
         float peak = 0;
-        for (int i = 0; i < SIZE; ++i) {
+        for (std::size_t i = 0; i < SIZE; ++i) {
             float v = 0;
-            int h = 1;
-            for (float a : harmonics) v += a * sine[static_cast<std::size_t>((i * h++) % SIZE)];
-            samples_[static_cast<std::size_t>(i)] = v;
+            for (std::size_t h = 0; h < amplitudes.size(); ++h)
+                v += amplitudes[h] * sine.samples_[(i * (h + 1)) % SIZE];
+            s[i] = v;
             peak = std::max(peak, std::abs(v));
         }
-        for (float& v : samples_) v /= peak;
-        samples_[SIZE] = samples_[0];
+        for (float& v : s) v /= peak;
+        s[SIZE] = s[0];
+        return Wavetable(std::move(s));
     }
-    explicit Wavetable(std::vector<float> samples) : samples_(std::move(samples)) {}
 
-    float at(double phase) const {
-        const double x = phase * SIZE;
-        const int i = static_cast<int>(x);
-        const float f = static_cast<float>(x - i);
-        const float a = samples_[static_cast<std::size_t>(i)];
-        return a + f * (samples_[static_cast<std::size_t>(i) + 1] - a);
+    float at(Phase phase) const {
+        constexpr int FRACTION_BITS = 32 - BITS;
+        const std::size_t i = phase >> FRACTION_BITS;
+        const float f = static_cast<float>(phase & ((Phase{1} << FRACTION_BITS) - 1)) *
+                        (1.0f / static_cast<float>(Phase{1} << FRACTION_BITS));
+        const float a = samples_[i];
+        return a + f * (samples_[i + 1] - a);
     }
 
 private:
+    explicit Wavetable(std::vector<float> samples) : samples_(std::move(samples)) {}
     std::vector<float> samples_;
 };
-
-std::vector<float> sineCycle() {
-    std::vector<float> s(Wavetable::SIZE + 1);
-    for (int i = 0; i <= Wavetable::SIZE; ++i)
-        s[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(TAU * i / Wavetable::SIZE));
-    return s;
-}
 
 std::vector<float> pulseHarmonics(int count, double duty) {
     std::vector<float> h;
@@ -597,32 +609,21 @@ std::vector<float> pulseHarmonics(int count, double duty) {
     return h;
 }
 
-/// The waveforms of the instruments, made once per render.
+/// The waveforms of the instruments, made once per render (well under a millisecond's work).
 struct Tables {
-    std::vector<float> sineSamples = sineCycle();
-    Wavetable sine{sineSamples};
-    Wavetable pianoBright{sineSamples, {1, 0.55f, 0.35f, 0.22f, 0.15f, 0.1f, 0.07f, 0.05f}};
-    Wavetable pianoDull{sineSamples, {1, 0.25f, 0.06f}};
-    Wavetable flute{sineSamples, {1, 0.18f, 0.07f, 0.03f}};
-    Wavetable organ{sineSamples, {1, 0.6f, 0.35f, 0.25f, 0, 0.15f, 0, 0.1f}};
-    Wavetable saw{sineSamples,
-                  {1, 0.41f, 0.24f, 0.16f, 0.12f, 0.09f, 0.08f, 0.06f, 0.05f, 0.04f}};
-    Wavetable clarinet{sineSamples, {1, 0, 0.45f, 0, 0.25f, 0, 0.12f, 0, 0.06f}};
-    Wavetable choir{sineSamples, {1, 0.7f, 0.5f, 0.25f, 0.1f, 0.05f}};
-    Wavetable pad{sineSamples, {1, 0.25f, 0.08f}};
-    Wavetable bass{sineSamples, {1, 0.45f, 0.2f, 0.1f}};
-    Wavetable pulse;
-
-    Tables() : pulse(makePulse(sineSamples)) {}
-
-private:
-    static Wavetable makePulse(const std::vector<float>& sine) {
-        std::vector<float> h = pulseHarmonics(12, 0.25);
-        // The initializer-list constructor takes amplitudes in order; build through a copy.
-        Wavetable t(sine, {h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], h[8], h[9], h[10],
-                           h[11]});
-        return t;
-    }
+    Wavetable sine = Wavetable::sine();
+    Wavetable pianoBright = Wavetable::harmonics(sine, {1, 0.55f, 0.35f, 0.22f, 0.15f, 0.1f,
+                                                        0.07f, 0.05f});
+    Wavetable pianoDull = Wavetable::harmonics(sine, {1, 0.25f, 0.06f});
+    Wavetable flute = Wavetable::harmonics(sine, {1, 0.18f, 0.07f, 0.03f});
+    Wavetable organ = Wavetable::harmonics(sine, {1, 0.6f, 0.35f, 0.25f, 0, 0.15f, 0, 0.1f});
+    Wavetable saw = Wavetable::harmonics(sine, {1, 0.41f, 0.24f, 0.16f, 0.12f, 0.09f, 0.08f,
+                                                0.06f, 0.05f, 0.04f});
+    Wavetable clarinet = Wavetable::harmonics(sine, {1, 0, 0.45f, 0, 0.25f, 0, 0.12f, 0, 0.06f});
+    Wavetable choir = Wavetable::harmonics(sine, {1, 0.7f, 0.5f, 0.25f, 0.1f, 0.05f});
+    Wavetable pad = Wavetable::harmonics(sine, {1, 0.25f, 0.08f});
+    Wavetable bass = Wavetable::harmonics(sine, {1, 0.45f, 0.2f, 0.1f});
+    Wavetable pulse = Wavetable::harmonics(sine, pulseHarmonics(12, 0.25));
 };
 
 /// How loudness moves over one note: a linear attack, an exponential decay towards a sustain
@@ -633,87 +634,98 @@ struct Shape {
     double decayTau;
     double sustain;
     double release;
-    /// Rings on after its written length, like a plucked string or a struck bar.
+    /// Rings on after its written length, like a plucked string or a struck bar, until it dies
+    /// away or is damped at four times its length.
     bool rings;
     double maxSeconds;
 };
 
+/// How long a ringing note sounds before it is damped: four times its written length, but at
+/// least a third of a second, so that quick notes do not pile up into a blur.
+double ringSeconds(double heldSeconds) { return std::max(0.3, 4 * heldSeconds); }
+
 class Envelope {
 public:
+    static constexpr double DAMPING_SECONDS = 0.08;
+
     Envelope(const Shape& s, double heldSeconds, int rate) {
-        attack_ = std::max(1.0, s.attack * rate);
-        coef_ = s.decayTau > 0 ? std::exp(-1.0 / (s.decayTau * rate)) : 1.0;
-        sustain_ = s.decayTau > 0 ? s.sustain : 1.0;
+        const double attack = std::max(1.0, s.attack * rate);
+        attackEnd_ = static_cast<std::size_t>(attack);
+        attackStep_ = 1.0f / static_cast<float>(attack);
+        coef_ = s.decayTau > 0 ? static_cast<float>(std::exp(-1.0 / (s.decayTau * rate))) : 1.0f;
+        sustain_ = s.decayTau > 0 ? static_cast<float>(s.sustain) : 1.0f;
         // A level that decays to nothing is done 60 dB down.
         const double tail = (s.decayTau > 0 && s.sustain <= 0)
-                                ? attack_ + s.decayTau * rate * std::log(1000.0)
+                                ? attack + s.decayTau * rate * std::log(1000.0)
                                 : std::numeric_limits<double>::infinity();
-        const double longest = s.maxSeconds * rate;
-        double hold = s.rings ? std::min(tail, longest)
-                              : std::min({heldSeconds * rate, tail, longest});
+        const double written = (s.rings ? ringSeconds(heldSeconds) : heldSeconds) * rate;
+        const double hold = std::min({written, tail, s.maxSeconds * rate});
         hold_ = static_cast<std::size_t>(std::max(hold, 1.0));
-        release_ = std::max(1.0, (s.rings ? 0.02 : s.release) * rate);
-        length_ = hold_ + static_cast<std::size_t>(release_);
+        const double release = std::max(1.0, (s.rings ? DAMPING_SECONDS : s.release) * rate);
+        releaseStep_ = 1.0f / static_cast<float>(release);
+        length_ = hold_ + static_cast<std::size_t>(release);
     }
 
     std::size_t length() const { return length_; }
 
     float next() {
-        const double n = static_cast<double>(n_);
-        double v = n < attack_ ? n / attack_ : 1.0;
-        v *= sustain_ + (1 - sustain_) * decay_;
-        if (n >= attack_) decay_ *= coef_;
-        if (n_ >= hold_) v *= std::max(0.0, 1.0 - (n - static_cast<double>(hold_)) / release_);
+        float v = sustain_ + (1 - sustain_) * decay_;
+        if (n_ < attackEnd_) {
+            v *= static_cast<float>(n_) * attackStep_;
+        } else {
+            decay_ *= coef_;
+        }
+        if (n_ >= hold_) {
+            v *= releaseLeft_;
+            releaseLeft_ = std::max(0.0f, releaseLeft_ - releaseStep_);
+        }
         ++n_;
-        return static_cast<float>(v);
+        return v;
     }
 
 private:
-    double attack_;
-    double coef_;
-    double sustain_;
-    double release_;
-    double decay_ = 1;
+    std::size_t attackEnd_;
+    float attackStep_;
+    float coef_;
+    float sustain_;
+    float releaseStep_;
+    float releaseLeft_ = 1;
+    float decay_ = 1;
     std::size_t hold_;
     std::size_t length_;
     std::size_t n_ = 0;
 };
 
-/// A running phase in cycles, always in [0, 1).
-struct Phase {
-    double value = 0;
-    double advance(double increment) {
-        const double now = value;
-        value += increment;
-        value -= std::floor(value);
-        return now;
-    }
-};
-
-double wrap(double phase) { return phase - std::floor(phase); }
-
 /// A slow periodic wobble of pitch that fades in after the note has begun.
 class Vibrato {
 public:
     Vibrato(const Tables& t, double hz, double depth, double delaySeconds, int rate)
-        : table_(t.sine), increment_(hz / rate), depth_(depth),
-          delay_(delaySeconds * rate), fadeIn_(0.3 * rate) {}
+        : table_(t.sine), step_(phaseStep(hz / rate)),
+          depthStep_(static_cast<float>(depth / (0.3 * rate))),
+          depthEnd_(static_cast<float>(depth)),
+          delay_(static_cast<std::size_t>(delaySeconds * rate)) {}
 
     /// The factor on the frequency at the next sample.
-    double next() {
-        const double ramp = std::clamp((n_ - delay_) / fadeIn_, 0.0, 1.0);
-        n_ += 1;
-        return 1.0 + depth_ * ramp * table_.at(phase_.advance(increment_));
+    float next() {
+        if (n_ < delay_) {
+            ++n_;
+            return 1.0f;
+        }
+        depth_ = std::min(depthEnd_, depth_ + depthStep_);
+        const float v = table_.at(phase_);
+        phase_ += step_;
+        return 1.0f + depth_ * v;
     }
 
 private:
     const Wavetable& table_;
-    Phase phase_;
-    double increment_;
-    double depth_;
-    double delay_;
-    double fadeIn_;
-    double n_ = 0;
+    Phase phase_ = 0;
+    Phase step_;
+    float depthStep_;
+    float depthEnd_;
+    float depth_ = 0;
+    std::size_t delay_;
+    std::size_t n_ = 0;
 };
 
 struct NoteEvent {
@@ -723,24 +735,31 @@ struct NoteEvent {
     std::uint32_t seed;
 };
 
-/// A sustained instrument: a few slightly detuned copies of one waveform under an envelope,
-/// with a gentle vibrato.
+/// A sustained instrument: one to three slightly detuned copies of one waveform under an
+/// envelope, with a gentle vibrato.
 void renderDetuned(const NoteEvent& e, const Wavetable& table, const Shape& shape,
                    std::initializer_list<double> detunes, double vibratoDepth, const Tables& t,
                    int rate, std::vector<float>& out) {
     Envelope env(shape, e.heldSeconds, rate);
     out.resize(env.length());
     Vibrato vibrato(t, 5.2, vibratoDepth, 0.2, rate);
-    std::array<Phase, 3> phases;
-    const float scale = 1.0f / static_cast<float>(detunes.size());
+    std::array<Phase, 3> phases{};
+    std::array<float, 3> steps{};
+    const std::size_t count = std::min<std::size_t>(detunes.size(), 3);
     Noise start(e.seed);
-    // Copies start at different points of the cycle so that they do not add up in step.
-    for (Phase& p : phases) p.value = 0.5 + 0.5 * start.next();
+    for (std::size_t i = 0; i < count; ++i) {
+        steps[i] = static_cast<float>(e.frequency * detunes.begin()[i] / rate * 4294967296.0);
+        // Copies start at different points of the cycle so that they do not add up in step.
+        phases[i] = start.bits();
+    }
+    const float scale = 1.0f / static_cast<float>(count);
     for (float& sample : out) {
-        const double f = e.frequency * vibrato.next() / rate;
+        const float f = vibratoDepth > 0 ? vibrato.next() : 1.0f;
         float v = 0;
-        std::size_t i = 0;
-        for (double d : detunes) v += table.at(phases[i++].advance(f * d));
+        for (std::size_t i = 0; i < count; ++i) {
+            v += table.at(phases[i]);
+            phases[i] += static_cast<Phase>(static_cast<std::int64_t>(steps[i] * f));
+        }
         sample = env.next() * v * scale;
     }
 }
@@ -750,44 +769,56 @@ void renderPiano(const NoteEvent& e, const Tables& t, int rate, std::vector<floa
     const double tau = std::clamp(1.1 * std::pow(262.0 / e.frequency, 0.35), 0.4, 2.0);
     Envelope env({0.003, tau, 0, 0.12, false, 4}, e.heldSeconds, rate);
     out.resize(env.length());
-    const double brightCoef = std::exp(-1.0 / (0.3 * rate));
-    double bright = 1;
-    Phase p;
-    const double inc = e.frequency / rate;
+    // The high partials die first.
+    const auto brightCoef = static_cast<float>(std::exp(-1.0 / (0.3 * rate)));
+    float bright = 1;
+    Phase p = 0;
+    const Phase step = phaseStep(e.frequency / rate);
     for (float& sample : out) {
-        const double ph = p.advance(inc);
-        const double v = bright * t.pianoBright.at(ph) + (1 - bright) * t.pianoDull.at(ph);
+        const float v = bright * t.pianoBright.at(p) + (1 - bright) * t.pianoDull.at(p);
+        p += step;
         bright *= brightCoef;
-        sample = env.next() * static_cast<float>(v);
+        sample = env.next() * v;
     }
 }
 
 /// Two-operator frequency modulation: a carrier whose phase is pushed by a modulator at `ratio`
-/// times its frequency, by an index that falls from `index + indexFloor` to `indexFloor`.
+/// times its frequency, by an index (in radians) that falls from `index + indexFloor` to
+/// `indexFloor`.
 void renderFm(const NoteEvent& e, const Shape& shape, double ratio, double index,
               double indexTau, double indexFloor, const Tables& t, int rate,
               std::vector<float>& out) {
     Envelope env(shape, e.heldSeconds, rate);
     out.resize(env.length());
-    const double indexCoef = std::exp(-1.0 / (indexTau * rate));
-    double indexNow = index;
-    Phase carrier, modulator;
-    const double inc = e.frequency / rate;
+    const auto indexCoef = static_cast<float>(std::exp(-1.0 / (indexTau * rate)));
+    // The index in phase units: radians to cycles, cycles to the 32-bit phase.
+    constexpr float PHASE_PER_RADIAN = static_cast<float>(4294967296.0 / TAU);
+    float indexNow = static_cast<float>(index) * PHASE_PER_RADIAN;
+    const float floor = static_cast<float>(indexFloor) * PHASE_PER_RADIAN;
+    Phase carrier = 0, modulator = 0;
+    const Phase step = phaseStep(e.frequency / rate);
+    const Phase modulatorStep = phaseStep(e.frequency * ratio / rate);
     for (float& sample : out) {
-        const double m = (indexNow + indexFloor) / TAU * t.sine.at(modulator.advance(inc * ratio));
+        const float push = (indexNow + floor) * t.sine.at(modulator);
+        modulator += modulatorStep;
         indexNow *= indexCoef;
-        sample = env.next() * t.sine.at(wrap(carrier.advance(inc) + m));
+        sample = env.next() *
+                 t.sine.at(carrier + static_cast<Phase>(static_cast<std::int32_t>(push)));
+        carrier += step;
     }
 }
 
 void renderBell(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
-    const Shape shape{0.002, 1.0, 0, 0.02, true, 4};
+    const Shape shape{0.002, 1.0, 0, 0, true, 4};
     renderFm(e, shape, 3.5, 1.6, 0.5, 0.1, t, rate, out);
     // A pure fundamental under the metallic partials keeps the pitch clear.
     Envelope env(shape, e.heldSeconds, rate);
-    Phase p;
-    const double inc = e.frequency / rate;
-    for (float& sample : out) sample = 0.6f * sample + 0.4f * env.next() * t.sine.at(p.advance(inc));
+    Phase p = 0;
+    const Phase step = phaseStep(e.frequency / rate);
+    for (float& sample : out) {
+        sample = 0.6f * sample + 0.4f * env.next() * t.sine.at(p);
+        p += step;
+    }
 }
 
 /// A plucked string: a burst of noise circulating in a delay line one period long, each pass
@@ -795,106 +826,120 @@ void renderBell(const NoteEvent& e, const Tables& t, int rate, std::vector<float
 void renderHarp(const NoteEvent& e, int rate, std::vector<float>& out) {
     const double frequency = std::clamp(e.frequency, 30.0, 3000.0);
     const double t60 = std::clamp(2.2 * std::pow(220.0 / frequency, 0.4), 0.6, 4.0);
-    const std::size_t length = static_cast<std::size_t>(t60 * rate);
+    const auto ringing = static_cast<std::size_t>(std::min(t60, ringSeconds(e.heldSeconds)) * rate);
+    const auto damping = static_cast<std::size_t>(Envelope::DAMPING_SECONDS * rate);
+    const std::size_t length = ringing + damping;
     out.assign(length, 0.0f);
     const double period = static_cast<double>(rate) / frequency;
     // The two-point average delays by half a sample; the read position makes up for it.
     const double delay = period - 0.5;
-    const double loss = std::pow(10.0, -3.0 * period / (t60 * rate));
+    const auto whole = static_cast<std::size_t>(delay);
+    const auto f = static_cast<float>(delay - static_cast<double>(whole));
+    const auto loss = static_cast<float>(0.5 * std::pow(10.0, -3.0 * period / (t60 * rate)));
     Noise noise(e.seed);
-    const std::size_t burst = static_cast<std::size_t>(std::ceil(period)) + 2;
+    const std::size_t burst = std::min(length, static_cast<std::size_t>(std::ceil(period)) + 2);
     float smooth = 0;
-    for (std::size_t n = 0; n < std::min(burst, length); ++n) {
+    for (std::size_t n = 0; n < burst; ++n) {
         smooth += 0.5f * (noise.next() - smooth);  // a softer, rounder excitation
         out[n] = smooth;
     }
     for (std::size_t n = burst; n < length; ++n) {
-        const double pos = static_cast<double>(n) - delay;
-        const std::size_t i = static_cast<std::size_t>(pos);
-        const float f = static_cast<float>(pos - static_cast<double>(i));
-        const float a = out[i] + f * (out[i + 1] - out[i]);
-        const float b = out[i - 1] + f * (out[i] - out[i - 1]);
-        out[n] += static_cast<float>(loss) * 0.5f * (a + b);
+        // The sample `delay` back, and the one before it, read between whole samples.
+        const std::size_t i = n - whole;
+        const float a = out[i] + f * (out[i - 1] - out[i]);
+        const float b = out[i - 1] + f * (out[i - 2] - out[i - 1]);
+        out[n] = loss * (a + b);
     }
-    // The burst has no smooth onset, and the string is cut at 60 dB down: ramp both ends.
+    // The burst has no smooth onset, and the string is damped at its end: ramp both ends.
     const std::size_t in = std::min(length, static_cast<std::size_t>(0.002 * rate));
     for (std::size_t n = 0; n < in; ++n) out[n] *= static_cast<float>(n) / static_cast<float>(in);
-    const std::size_t fade = std::min(length, static_cast<std::size_t>(0.03 * rate));
-    for (std::size_t k = 0; k < fade; ++k)
-        out[length - 1 - k] *= static_cast<float>(k) / static_cast<float>(fade);
+    for (std::size_t k = 0; k < std::min(damping, length); ++k)
+        out[length - 1 - k] *= static_cast<float>(k) / static_cast<float>(damping);
     for (float& v : out) v *= 2.2f;  // the burst is quiet; bring it level with the others
 }
 
 void renderMarimba(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
-    Envelope env({0.001, 0.45, 0, 0.02, true, 2}, e.heldSeconds, rate);
+    Envelope env({0.001, 0.45, 0, 0, true, 2}, e.heldSeconds, rate);
     out.resize(env.length());
     // A struck bar's second mode lies near four times the first and dies quickly.
-    const double overtoneCoef = std::exp(-1.0 / (0.06 * rate));
-    double overtone = 0.35;
-    Phase p1, p4;
-    const double inc = e.frequency / rate;
+    const auto overtoneCoef = static_cast<float>(std::exp(-1.0 / (0.06 * rate)));
+    float overtone = 0.35f;
+    Phase p1 = 0, p4 = 0;
+    const Phase step = phaseStep(e.frequency / rate);
     for (float& sample : out) {
-        const double v = t.sine.at(p1.advance(inc)) + overtone * t.sine.at(p4.advance(inc * 4));
+        const float v = t.sine.at(p1) + overtone * t.sine.at(p4);
+        p1 += step;
+        p4 += 4 * step;
         overtone *= overtoneCoef;
-        sample = env.next() * static_cast<float>(v) * 0.8f;
+        sample = env.next() * v * 0.8f;
     }
 }
 
 void renderFlute(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
-    renderDetuned(e, t.flute, {0.06, 0, 1, 0.1, false, 30}, {1.0}, 0.005, t, rate, out);
-    // A little breath on the tone, strongest at its start.
-    Noise noise(e.seed ^ 0x5bd1e995u);
-    float smooth = 0;
-    const double breathCoef = std::exp(-1.0 / (0.15 * rate));
-    double breath = 0.08;
+    Envelope env({0.06, 0, 1, 0.1, false, 30}, e.heldSeconds, rate);
+    out.resize(env.length());
+    Vibrato vibrato(t, 5.0, 0.005, 0.2, rate);
+    Phase p = 0;
+    const auto step = static_cast<float>(e.frequency / rate * 4294967296.0);
+    // A little breath on the tone, strongest as the note begins.
+    Noise noise(e.seed);
+    float breath = 0;
+    const auto puffCoef = static_cast<float>(std::exp(-1.0 / (0.15 * rate)));
+    float puff = 0.08f;
     for (float& sample : out) {
-        smooth += 0.1f * (noise.next() - smooth);
-        sample += static_cast<float>(breath + 0.015) * smooth * (std::abs(sample) > 0 ? 1.0f : 0);
-        breath *= breathCoef;
+        breath += 0.1f * (noise.next() - breath);
+        const float tone = t.flute.at(p);
+        p += static_cast<Phase>(static_cast<std::int64_t>(step * vibrato.next()));
+        sample = env.next() * (tone + (puff + 0.015f) * breath);
+        puff *= puffCoef;
     }
 }
 
-void renderKick(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
-    (void)e;
-    const std::size_t length = static_cast<std::size_t>(0.45 * rate);
+void renderKick(const Tables& t, int rate, std::vector<float>& out) {
+    const auto length = static_cast<std::size_t>(0.45 * rate);
     out.resize(length);
-    const double ampCoef = std::exp(-1.0 / (0.16 * rate));
-    const double sweepCoef = std::exp(-1.0 / (0.035 * rate));
-    double amp = 1, sweep = 1;
-    Phase p;
+    const auto ampCoef = static_cast<float>(std::exp(-1.0 / (0.16 * rate)));
+    const auto sweepCoef = static_cast<float>(std::exp(-1.0 / (0.035 * rate)));
+    const float phasePerHz = static_cast<float>(4294967296.0 / rate);
+    const float fadeStep = static_cast<float>(1.0 / (0.02 * rate));
+    float amp = 1, sweep = 1;
+    Phase p = 0;
     for (std::size_t n = 0; n < length; ++n) {
-        const double f = 45 + 75 * sweep;
-        const double fade = std::min(1.0, static_cast<double>(length - n) / (0.02 * rate));
-        out[n] = static_cast<float>(amp * fade) * t.sine.at(p.advance(f / rate));
+        // The pitch falls quickly from a thud to a low hum.
+        const float hz = 45 + 75 * sweep;
+        const float fade = std::min(1.0f, static_cast<float>(length - n) * fadeStep);
+        out[n] = amp * fade * t.sine.at(p);
+        p += static_cast<Phase>(hz * phasePerHz);
         amp *= ampCoef;
         sweep *= sweepCoef;
     }
 }
 
 /// Noise under an attack and a decay, brightened by a high-pass and softened by a low-pass.
-void renderNoiseHit(const NoteEvent& e, double seconds, double tau, double highPass,
-                    double lowPass, int rate, std::vector<float>& out) {
-    Envelope env({0.002, tau, 0, 0.01, true, seconds}, seconds, rate);
+void renderNoiseHit(const NoteEvent& e, double seconds, double tau, float highPass,
+                    float lowPass, int rate, std::vector<float>& out) {
+    Envelope env({0.002, tau, 0, 0, true, seconds}, seconds, rate);
     out.resize(env.length());
     Noise noise(e.seed);
     float low = 0, band = 0;
     for (float& sample : out) {
         const float x = noise.next();
-        low += static_cast<float>(highPass) * (x - low);
-        const float high = x - low;
-        band += static_cast<float>(lowPass) * (high - band);
+        low += highPass * (x - low);
+        band += lowPass * ((x - low) - band);
         sample = env.next() * band;
     }
 }
 
 void renderTick(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
-    Envelope env({0.001, 0.012, 0, 0.01, true, 0.1}, e.heldSeconds, rate);
+    Envelope env({0.001, 0.012, 0, 0, true, 0.1}, e.heldSeconds, rate);
     out.resize(env.length());
-    Phase a, b;
+    Phase a = 0, b = 0;
+    const Phase stepA = phaseStep(1500.0 / rate), stepB = phaseStep(3950.0 / rate);
     for (float& sample : out) {
-        const double v = t.sine.at(a.advance(1500.0 / rate)) +
-                         0.4 * t.sine.at(b.advance(3950.0 / rate));
-        sample = env.next() * static_cast<float>(v) * 0.7f;
+        const float v = t.sine.at(a) + 0.4f * t.sine.at(b);
+        a += stepA;
+        b += stepB;
+        sample = env.next() * v * 0.7f;
     }
 }
 
@@ -938,106 +983,75 @@ void renderNote(const NoteEvent& e, const Tables& t, int rate, std::vector<float
             return renderFm(e, {0.003, 0.35, 0.4, 0.06, false, 30}, 1.0, 2.2, 0.12, 0.6, t,
                             rate, out);
         case Instrument::Kick:
-            return renderKick(e, t, rate, out);
+            return renderKick(t, rate, out);
         case Instrument::HiHat:
-            return renderNoiseHit(e, 0.12, 0.035, 0.6, 0.9, rate, out);
+            return renderNoiseHit(e, 0.12, 0.035, 0.6f, 0.9f, rate, out);
         case Instrument::Shaker:
-            return renderNoiseHit(e, 0.2, 0.05, 0.3, 0.5, rate, out);
+            return renderNoiseHit(e, 0.2, 0.05, 0.3f, 0.5f, rate, out);
         case Instrument::Tick:
             return renderTick(e, t, rate, out);
     }
 }
 
 // ---------------------------------------------------------------------------------------------
-// Effects. Both run over the loop as a ring: they first hear the last seconds of the loop, so
-// that what rings into the beginning is what the end of the loop leaves behind.
+// Effects. Each runs over the loop as a ring: it first hears the last stretch of the loop, so
+// that what rings on into the beginning is what the end leaves behind. Each works through the
+// whole loop one filter at a time, which keeps the filter's state in registers.
 
-class Comb {
-public:
-    Comb(std::size_t size, float feedback, float damping)
-        : buffer_(size, 0.0f), feedback_(feedback), damping_(damping) {}
-    float process(float x) {
-        const float y = buffer_[i_];
-        store_ = y * (1 - damping_) + store_ * damping_;
-        buffer_[i_] = x + store_ * feedback_;
-        if (++i_ == buffer_.size()) i_ = 0;
-        return y;
-    }
-
-private:
-    std::vector<float> buffer_;
-    float feedback_;
-    float damping_;
-    float store_ = 0;
-    std::size_t i_ = 0;
+/// The order in which an effect hears a loop of n frames: the last `preroll` frames, then all.
+struct Ring {
+    std::size_t n;
+    std::size_t preroll;
+    std::size_t length() const { return preroll + n; }
+    std::size_t at(std::size_t k) const { return k < preroll ? n - preroll + k : k - preroll; }
 };
 
-class Allpass {
-public:
-    explicit Allpass(std::size_t size) : buffer_(size, 0.0f) {}
-    float process(float x) {
-        const float b = buffer_[i_];
-        buffer_[i_] = x + b * 0.5f;
-        if (++i_ == buffer_.size()) i_ = 0;
-        return b - x;
+/// An all-pass filter, in place: smears the sound in time without colouring it.
+void allpass(std::vector<float>& io, std::size_t size) {
+    std::vector<float> buffer(size, 0.0f);
+    std::size_t j = 0;
+    for (float& x : io) {
+        const float b = buffer[j];
+        buffer[j] = x + b * 0.5f;
+        if (++j == size) j = 0;
+        x = b - x;
     }
+}
 
-private:
-    std::vector<float> buffer_;
-    std::size_t i_ = 0;
-};
-
-/// A small room: parallel damped combs and two all-passes per side, the right side a little
-/// longer than the left for width.
-class Reverb {
-public:
-    explicit Reverb(int rate) {
-        const double scale = rate / 44100.0;
-        for (int side = 0; side < 2; ++side) {
-            for (int size : {1116, 1188, 1277, 1356})
-                combs_[side].emplace_back(sized(size + 23 * side, scale), 0.8f, 0.3f);
-            for (int size : {556, 441}) allpasses_[side].emplace_back(sized(size + 23 * side, scale));
-        }
-    }
-    void process(float left, float right, float& outLeft, float& outRight) {
-        const float in = (left + right) * 0.04f;
-        float* outs[2] = {&outLeft, &outRight};
-        for (int side = 0; side < 2; ++side) {
-            float y = 0;
-            for (Comb& c : combs_[side]) y += c.process(in);
-            for (Allpass& a : allpasses_[side]) y = a.process(y);
-            *outs[side] = y;
-        }
-    }
-
-private:
-    static std::size_t sized(int samples, double scale) {
+/// A small room: four damped comb filters (each an echo every few hundredths of a second,
+/// darkened by a low-pass in its loop) and two all-passes per side, the right side a little
+/// longer than the left for width. Returns what the room adds, in ring order.
+std::array<std::vector<float>, 2> reverb(const std::vector<float>& mono, int rate) {
+    constexpr std::size_t COMBS = 8;  // four per side, left first
+    constexpr std::array<int, 4> COMB_SIZES = {1116, 1188, 1277, 1356};
+    constexpr float FEEDBACK = 0.8f, DAMPING = 0.3f;
+    const double scale = rate / 44100.0;
+    auto sized = [&](int samples) {
         return std::max<std::size_t>(1, static_cast<std::size_t>(samples * scale));
+    };
+    std::array<std::vector<float>, COMBS> buffers;
+    std::array<std::size_t, COMBS> positions{};
+    std::array<float, COMBS> stores{};
+    for (std::size_t c = 0; c < COMBS; ++c) buffers[c].assign(sized(COMB_SIZES[c % 4] + 23 * (c / 4)), 0.0f);
+    std::array<std::vector<float>, 2> out{std::vector<float>(mono.size()),
+                                          std::vector<float>(mono.size())};
+    // All eight combs step together, so that their filter chains overlap in the processor.
+    for (std::size_t k = 0; k < mono.size(); ++k) {
+        std::array<float, COMBS> y;
+        for (std::size_t c = 0; c < COMBS; ++c) {
+            y[c] = buffers[c][positions[c]];
+            stores[c] = y[c] * (1 - DAMPING) + stores[c] * DAMPING;
+            buffers[c][positions[c]] = mono[k] + stores[c] * FEEDBACK;
+            if (++positions[c] == buffers[c].size()) positions[c] = 0;
+        }
+        out[0][k] = y[0] + y[1] + y[2] + y[3];
+        out[1][k] = y[4] + y[5] + y[6] + y[7];
     }
-    std::vector<Comb> combs_[2];
-    std::vector<Allpass> allpasses_[2];
-};
-
-/// Echoes that bounce between the sides, each a little duller than the last.
-class Echo {
-public:
-    Echo(std::size_t delay) : left_(delay, 0.0f), right_(delay, 0.0f) {}
-    void process(float left, float right, float& outLeft, float& outRight) {
-        outLeft = left_[i_];
-        outRight = right_[i_];
-        dullLeft_ += 0.4f * (outLeft - dullLeft_);
-        dullRight_ += 0.4f * (outRight - dullRight_);
-        left_[i_] = 0.5f * (left + right) + FEEDBACK * dullRight_;
-        right_[i_] = FEEDBACK * dullLeft_;
-        if (++i_ == left_.size()) i_ = 0;
+    for (std::size_t side = 0; side < 2; ++side) {
+        for (int size : {556, 441}) allpass(out[side], sized(size + 23 * static_cast<int>(side)));
     }
-
-private:
-    static constexpr float FEEDBACK = 0.38f;
-    std::vector<float> left_, right_;
-    float dullLeft_ = 0, dullRight_ = 0;
-    std::size_t i_ = 0;
-};
+    return out;
+}
 
 struct Stereo {
     std::vector<float> left, right;
@@ -1045,30 +1059,59 @@ struct Stereo {
     std::size_t frames() const { return left.size(); }
 };
 
-void addEffects(const Track& track, int rate, Stereo& mix) {
+/// Echoes that bounce between the sides, each a little duller than the last; mixed into `mix`.
+void addEcho(Stereo& mix, std::size_t delay, float level) {
+    constexpr float FEEDBACK = 0.38f;
     const std::size_t n = mix.frames();
-    const std::size_t preroll = std::min(n, static_cast<std::size_t>(4 * rate));
-    Reverb reverb(rate);
-    const std::size_t echoDelay = std::max<std::size_t>(
-        1, static_cast<std::size_t>(track.echoBeats * track.secondsPerBeat() * rate));
-    Echo echo(echoDelay);
-    Stereo wet(n);
-    for (std::size_t k = 0; k < preroll + n; ++k) {
-        const std::size_t i = k < preroll ? n - preroll + k : k - preroll;
-        float el = 0, er = 0, rl = 0, rr = 0;
-        if (track.echo > 0) echo.process(mix.left[i], mix.right[i], el, er);
-        el *= track.echo;
-        er *= track.echo;
-        reverb.process(mix.left[i] + el, mix.right[i] + er, rl, rr);
-        if (k >= preroll) {
-            wet.left[i] = el + track.reverb * rl;
-            wet.right[i] = er + track.reverb * rr;
+    // Enough bounces for the echoes to die away 60 dB.
+    const Ring ring{n, std::min(n, 8 * delay)};
+    std::vector<float> left(delay, 0.0f), right(delay, 0.0f);
+    Stereo echoes(n);
+    float dullLeft = 0, dullRight = 0;
+    std::size_t j = 0;
+    for (std::size_t k = 0; k < ring.length(); ++k) {
+        const std::size_t i = ring.at(k);
+        const float outLeft = left[j], outRight = right[j];
+        dullLeft += 0.4f * (outLeft - dullLeft);
+        dullRight += 0.4f * (outRight - dullRight);
+        left[j] = 0.5f * (mix.left[i] + mix.right[i]) + FEEDBACK * dullRight;
+        right[j] = FEEDBACK * dullLeft;
+        if (++j == delay) j = 0;
+        if (k >= ring.preroll) {
+            echoes.left[i] = outLeft;
+            echoes.right[i] = outRight;
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
-        mix.left[i] += wet.left[i];
-        mix.right[i] += wet.right[i];
+        mix.left[i] += level * echoes.left[i];
+        mix.right[i] += level * echoes.right[i];
     }
+}
+
+void addReverb(Stereo& mix, int rate, float level) {
+    const std::size_t n = mix.frames();
+    // The room dies away 60 dB in well under a second.
+    const Ring ring{n, std::min(n, static_cast<std::size_t>(1.5 * rate))};
+    std::vector<float> mono(ring.length());
+    for (std::size_t k = 0; k < ring.length(); ++k) {
+        const std::size_t i = ring.at(k);
+        mono[k] = (mix.left[i] + mix.right[i]) * 0.04f;
+    }
+    std::array<std::vector<float>, 2> room = reverb(mono, rate);
+    for (std::size_t k = ring.preroll; k < ring.length(); ++k) {
+        const std::size_t i = ring.at(k);
+        mix.left[i] += level * room[0][k];
+        mix.right[i] += level * room[1][k];
+    }
+}
+
+void addEffects(const Track& track, int rate, Stereo& mix) {
+    if (track.echo > 0) {
+        const double delaySeconds = track.echoBeats * track.secondsPerBeat();
+        addEcho(mix, std::max<std::size_t>(1, static_cast<std::size_t>(delaySeconds * rate)),
+                track.echo);
+    }
+    if (track.reverb > 0) addReverb(mix, rate, track.reverb);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1132,10 +1175,18 @@ void mixInto(Stereo& mix, const std::vector<float>& note, std::size_t start, flo
     const float gr = gain * static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
     const std::size_t n = mix.frames();
     std::size_t at = start % n;
-    for (float s : note) {
-        mix.left[at] += gl * s;
-        mix.right[at] += gr * s;
-        if (++at == n) at = 0;
+    // A note may run past the loop's end, and round again: add it in straight runs.
+    for (std::size_t done = 0; done < note.size();) {
+        const std::size_t run = std::min(note.size() - done, n - at);
+        float* left = mix.left.data() + at;
+        float* right = mix.right.data() + at;
+        const float* s = note.data() + done;
+        for (std::size_t i = 0; i < run; ++i) {
+            left[i] += gl * s[i];
+            right[i] += gr * s[i];
+        }
+        done += run;
+        at = 0;
     }
 }
 
@@ -1151,7 +1202,7 @@ void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const
             const double onset = swung(t, beat);
             const std::size_t start = static_cast<std::size_t>(std::lround(onset * spb * rate));
             auto play = [&](double frequency) {
-                const std::uint32_t seed = mix(voiceIndex + 1, ++count);
+                const std::uint32_t seed = hashPair(voiceIndex + 1, ++count);
                 NoteEvent e{v.instrument, frequency, s.beats * v.legato * spb, seed};
                 renderNote(e, tables, rate, note);
                 mixInto(mix, note, start, v.gain * accent(t, beat, seed), v.pan);
@@ -1175,10 +1226,16 @@ std::vector<std::int16_t> finish(const Stereo& mix) {
     const double rms = std::sqrt(sum / (2.0 * static_cast<double>(mix.frames())));
     double gain = rms > 0 ? TARGET_RMS / rms : 0;
     if (peak * gain > PEAK_LIMIT) gain = PEAK_LIMIT / peak;
+    const auto scale = static_cast<float>(gain * 32767);
+    // Rounds half away from zero; the limit keeps every value well inside 16 bits.
+    auto toSample = [&](float x) {
+        const float v = x * scale;
+        return static_cast<std::int16_t>(v + (v < 0 ? -0.5f : 0.5f));
+    };
     std::vector<std::int16_t> out(mix.frames() * 2);
     for (std::size_t i = 0; i < mix.frames(); ++i) {
-        out[2 * i] = static_cast<std::int16_t>(std::lround(mix.left[i] * gain * 32767));
-        out[2 * i + 1] = static_cast<std::int16_t>(std::lround(mix.right[i] * gain * 32767));
+        out[2 * i] = toSample(mix.left[i]);
+        out[2 * i + 1] = toSample(mix.right[i]);
     }
     return out;
 }

@@ -75,16 +75,18 @@ bool ScriptRunner::run(std::string_view script) {
         ++number;
         std::string line = stripComment(raw);
         if (line.empty()) continue;
+        // A program that has ended can take no more steps; ending on the last one is fine.
+        if (frontEnd_.closed && frontEnd_.closed()) {
+            out_ << "FAIL line " << number << ": " << line << ": the program has ended\n";
+            out_.flush();
+            return false;
+        }
         out_ << "> " << line << '\n';
         Result<bool> r = step(line);
         if (!r) {
             out_ << "FAIL line " << number << ": " << line << ": " << r.error().message << '\n';
             printState();
             out_.flush();
-            return false;
-        }
-        if (frontEnd_.closed && frontEnd_.closed()) {
-            out_ << "FAIL line " << number << ": " << line << ": the window was closed\n";
             return false;
         }
     }

@@ -73,9 +73,10 @@ void WindowFrontEnd::advance(double ms) {
 // One pass of the loop; returns the game time it let pass.
 double WindowFrontEnd::loopOnce(double maxGameMs) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    pumpEvents();
-    const double step = std::min({millisSince(lastLoop_), MAX_STEP_MS, maxGameMs});
+    // Real time from one loop's start to the next, each instant counted once.
+    const double step = std::min({millisBetween(lastLoop_, start), MAX_STEP_MS, maxGameMs});
     lastLoop_ = start;
+    pumpEvents();
     if (step > 0 && !closed_) platform_.advance(step);
     if (platform_.application().exitRequested()) closed_ = true;
     updateCursor();
@@ -84,15 +85,15 @@ double WindowFrontEnd::loopOnce(double maxGameMs) {
     return step;
 }
 
-double WindowFrontEnd::millisSince(std::uint64_t counter) const {
-    return static_cast<double>(SDL_GetPerformanceCounter() - counter) * 1000.0 /
+double WindowFrontEnd::millisBetween(std::uint64_t from, std::uint64_t to) {
+    return static_cast<double>(to - from) * 1000.0 /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // With vsync the present already waited for the display; without it (software renderer, or a
 // driver that ignores vsync) the loop sleeps the rest of the frame instead of spinning.
 void WindowFrontEnd::pace(std::uint64_t loopStart) {
-    const double left = framePeriodMs_ - millisSince(loopStart);
+    const double left = framePeriodMs_ - millisBetween(loopStart, SDL_GetPerformanceCounter());
     if (left >= 1) SDL_Delay(static_cast<Uint32>(left));
 }
 
@@ -174,16 +175,18 @@ void WindowFrontEnd::handleKey(const SDL_KeyboardEvent& event) {
     }
 }
 
+// Mouse positions are window coordinates, which high-density screens spread over more pixels.
 void WindowFrontEnd::handleMouse(const SDL_Event& event) {
     // SDL also reports touches as mouse events; the finger events already carried them.
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-        pointer(event.type,
-                {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        pointer(event.type, {static_cast<float>(event.motion.x) * pixelsPerPoint_,
+                             static_cast<float>(event.motion.y) * pixelsPerPoint_});
         return;
     }
     if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-    pointer(event.type, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+    pointer(event.type, {static_cast<float>(event.button.x) * pixelsPerPoint_,
+                         static_cast<float>(event.button.y) * pixelsPerPoint_});
 }
 
 // Finger positions come from 0 to 1 across the window; one finger at a time is the pointer.
@@ -195,18 +198,16 @@ void WindowFrontEnd::handleFinger(const SDL_TouchFingerEvent& event) {
     } else if (finger_ != event.fingerId) {
         return;
     }
-    const Point pixels{event.x * static_cast<float>(pixelW_),
-                       event.y * static_cast<float>(pixelH_)};
     const Uint32 type = event.type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
                         : event.type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
                                                      : SDL_MOUSEMOTION;
     if (event.type == SDL_FINGERUP) finger_.reset();
-    pointer(type, {pixels.x / pixelsPerPoint_, pixels.y / pixelsPerPoint_});
+    pointer(type, {event.x * static_cast<float>(pixelW_), event.y * static_cast<float>(pixelH_)});
 }
 
-// `at` is in window coordinates, as mouse events give them.
-void WindowFrontEnd::pointer(Uint32 type, Point at) {
-    const Point p = viewport_.toStage({at.x * pixelsPerPoint_, at.y * pixelsPerPoint_});
+// `pixels` are the renderer's, in which the viewport places the stage.
+void WindowFrontEnd::pointer(Uint32 type, Point pixels) {
+    const Point p = viewport_.toStage(pixels);
     Stage& stage = platform_.stage();
     if (type == SDL_MOUSEBUTTONDOWN) {
         stage.pointerDown(p);

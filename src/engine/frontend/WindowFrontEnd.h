@@ -79,13 +79,13 @@ private:
     void handleKey(const SDL_KeyboardEvent& event);
     void handleMouse(const SDL_Event& event);
     void handleFinger(const SDL_TouchFingerEvent& event);
-    void pointer(Uint32 type, Point windowPixels);
+    void pointer(Uint32 type, Point pixels);
     void setActive(bool active);
     void resize(int windowW, int windowH);
     void updateCursor();
     void draw();
     void pace(std::uint64_t loopStart);
-    double millisSince(std::uint64_t counter) const;
+    static double millisBetween(std::uint64_t from, std::uint64_t to);
 
     Platform& platform_;
     bool videoStarted_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NamedStore.h"
@@ -29,7 +30,8 @@ Platform::Platform(PlatformConfig config, AssetLibrary assets)
       assets_(std::make_unique<AssetLibrary>(std::move(assets))),
       fonts_(std::make_unique<FontSet>()),
       stage_(std::make_shared<Stage>(600.0f, 400.0f)),
-      application_(std::make_unique<Application>()) {
+      application_(std::make_unique<Application>()),
+      audio_(std::make_unique<SilentAudio>(clock_.get())) {
     assert(!installedPlatform && "only one platform can be installed at a time");
     installedPlatform = this;
 }
@@ -41,6 +43,10 @@ Platform::~Platform() {
         if (store->unsaved()) store->flush();
     }
     installedPlatform = nullptr;
+}
+
+void Platform::setAudio(std::unique_ptr<AudioBackend> audio) {
+    if (audio) audio_ = std::move(audio);
 }
 
 NamedStore& Platform::store(std::string_view name) {

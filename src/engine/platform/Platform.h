@@ -10,6 +10,7 @@
 namespace engine {
 
 class AssetLibrary;
+class AudioBackend;
 class NamedStore;
 class Application;
 class FontSet;
@@ -54,6 +55,9 @@ public:
     FontSet& fonts() { return *fonts_; }
     Stage& stage() { return *stage_; }
     Application& application() { return *application_; }
+    /// The sound device: silent until a front end with sound installs its own.
+    AudioBackend& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<AudioBackend> audio);
 
     /// The named store of local storage, opened on first use from the data directory. Stores
     /// with unsaved changes are written out when the platform ends.
@@ -72,6 +76,7 @@ private:
     std::unique_ptr<FontSet> fonts_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Application> application_;
+    std::unique_ptr<AudioBackend> audio_;
     std::map<std::string, std::unique_ptr<NamedStore>, std::less<>> stores_;
 };
 

@@ -77,7 +77,7 @@ SdlPainter::~SdlPainter() = default;
 void SdlPainter::beginFrame() {
     ++frame_;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -119,7 +119,7 @@ SDL_Rect snapped(const SDL_FRect& r) {
 
 }  // namespace
 
-bool SdlPainter::clippedAway() const { return !clips_.empty() && clips_.back().empty(); }
+bool SdlPainter::clippedAway() const { return clipEmpty_; }
 
 void SdlPainter::fillRect(const Rect& stageRect, Color color) {
     if (color.transparent() || clippedAway()) return;
@@ -179,13 +179,16 @@ void SdlPainter::popClip() {
 }
 
 void SdlPainter::applyClip() {
+    clipEmpty_ = false;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    // An empty clip is handled by clippedAway(): SDL would treat a 0x0 rectangle as no clip.
+    // SDL takes a 0x0 rectangle for no clipping at all, so a clip that covers no whole pixel
+    // is kept here and makes the drawing calls do nothing.
     SDL_Rect r = snapped(toPixels(clips_.back()));
-    if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(renderer_, &r);
+    clipEmpty_ = r.w <= 0 || r.h <= 0;
+    if (!clipEmpty_) SDL_RenderSetClipRect(renderer_, &r);
 }
 
 // --- Text -----------------------------------------------------------------------------------

@@ -115,6 +115,7 @@ private:
     // From 1, so that an entry's lastUsed of 0 means it was never built.
     std::uint64_t frame_ = 1;
     std::vector<Rect> clips_;
+    bool clipEmpty_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<GlyphRun> uncachedRuns_;

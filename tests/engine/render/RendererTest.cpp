@@ -126,6 +126,14 @@ TEST_F(RenderTest, MaskClipsTheObjectAndItsChildrenInLocalCoordinates) {
     EXPECT_TRUE(rgbNear(s.get(), 141, 120, kBlack));
 }
 
+TEST_F(RenderTest, MaskNarrowerThanAPixelShowsNothing) {
+    auto sliver = add(std::make_shared<Container>());
+    sliver->setMaskRect(Rect{300.1f, 0, 0.3f, 400});
+    add(box({0, 0, 600, 400}, kRed), sliver.get());
+    auto s = shot();
+    for (int x : {0, 299, 300, 301, 599}) EXPECT_TRUE(rgbNear(s.get(), x, 200, kBlack)) << x;
+}
+
 TEST_F(RenderTest, MaskEndsWithItsSubtree) {
     auto masked = add(std::make_shared<Container>());
     masked->setMaskRect(Rect{0, 0, 10, 10});

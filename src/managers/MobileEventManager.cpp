@@ -1,0 +1,75 @@
+#include "managers/MobileEventManager.h"
+
+#include "ConfirmPanel.h"
+#include "Main.h"
+#include "engine/core/Stage.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
+#include "managers/TextContentManager.h"
+#include "utils/SoundManager.h"
+
+namespace {
+// The single instance, dropped by reset.
+std::unique_ptr<MobileEventManager> instance;
+}  // namespace
+
+MobileEventManager& MobileEventManager::getInstance() {
+    if (!instance) instance.reset(new MobileEventManager());
+    return *instance;
+}
+
+void MobileEventManager::reset() {
+    if (instance) instance->release();
+    instance.reset();
+}
+
+void MobileEventManager::release() {
+    if (!application_) return;
+    application_->removeEventListener(activateListener_);
+    application_->removeEventListener(deactivateListener_);
+    application_->removeEventListener(keyListener_);
+    application_ = nullptr;
+}
+
+void MobileEventManager::init(Main& root) {
+    viewStage_ = &root;
+    engine::Application& app = engine::Platform::get().application();
+    if (!app.installedApp()) return;
+    application_ = &app;
+    deactivateListener_ = app.addEventListener(engine::Application::DEACTIVATE, [](engine::Event&) {
+        SoundManager::getInstance().fade("application", -1, 0);
+    });
+    activateListener_ = app.addEventListener(engine::Application::ACTIVATE, [](engine::Event&) {
+        SoundManager::getInstance().fade("application", -1, 1);
+    });
+    keyListener_ = app.addEventListener(engine::KeyEvent::KEY_DOWN, [this](engine::Event& e) { onKey(e); });
+}
+
+void MobileEventManager::onKey(engine::Event& event) {
+    auto* key = dynamic_cast<engine::KeyEvent*>(&event);
+    if (!key) return;
+    if (key->key() != engine::KeyEvent::Key::Back && key->key() != engine::KeyEvent::Key::Home) return;
+    key->preventDefault();
+    if (!confirmPanel_) readyExitApp();
+}
+
+void MobileEventManager::readyExitApp() {
+    if (!application_) return;
+    confirmPanel_ = std::make_shared<ConfirmPanel>();
+    confirmPanel_->setName("exitDialog");
+    confirmPanel_->create(TextContentManager::getInstance().getDiaSubtitle("confirm_exit"), [this] { exitApp(); });
+    closeListener_ =
+        confirmPanel_->addEventListener(engine::Event::CLOSE, [this](engine::Event&) { exitDialogClosed(); });
+    // Above the root, so that it covers every layer and every other dialog.
+    engine::Platform::get().stage().addChild(confirmPanel_);
+    // The carousel, once it exists, idles while the dialog is up.
+}
+
+void MobileEventManager::exitDialogClosed() {
+    if (confirmPanel_) confirmPanel_->removeEventListener(closeListener_);
+    confirmPanel_.reset();
+}
+
+void MobileEventManager::exitApp() {
+    if (application_) application_->requestExit();
+}
