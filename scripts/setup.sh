@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config libgtest-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev
   libpugixml-dev libcurl4-openssl-dev libssl-dev
-  fonts-wqy-microhei fontconfig xvfb xauth imagemagick
+  fonts-wqy-microhei fontconfig xvfb xauth python3 imagemagick
 )
 
 missing=()

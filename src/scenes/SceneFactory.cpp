@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "movies/house/DogShowMovie.h"
 #include "scenes/LoadScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/house/House01.h"
@@ -28,6 +29,7 @@ constexpr std::array catalog{
     Entry{"House01", &make<House01>},
     Entry{"House02", &make<House02>},
     Entry{"House03", &make<House03>},
+    Entry{"DogShowMovie", &make<DogShowMovie>},
 };
 
 const Entry* find(std::string_view className) {

@@ -40,16 +40,16 @@ wait "$game"
 echo $? >"$work/status"
 EOF
 
-# A sanitizer build checks for leaks at exit, and D-Bus, started by SDL's video, keeps memory
-# then that is not ours: it is suppressed. Such a build also draws with SDL's software renderer:
-# the sanitizer's unwinder can deadlock against the GL driver's code generator, and the window
-# path under test is the same either way.
+# Under the sanitizers this run checks memory errors but not leaks: the system's X, D-Bus and GL
+# libraries keep memory at exit and some are unloaded before the check, so their reports cannot
+# even be attributed. Leaks of our own code are checked by every headless run and unit test.
+# Such a build also draws with SDL's software renderer, because the sanitizer's unwinder can
+# deadlock against the GL driver's code generator; the window path under test is the same.
 preload=""
 asan=$(ldd "$binary" | awk '/libasan/ {print $3}')
 if [ -n "$asan" ]; then
   preload=$asan
-  echo "leak:libdbus-1.so" >"$work/lsan.supp"
-  export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export SDL_RENDER_DRIVER=software
 fi
 export SDL_AUDIODRIVER=dummy

@@ -1030,19 +1030,29 @@ std::array<std::vector<float>, 2> reverb(const std::vector<float>& mono, int rat
         return std::max<std::size_t>(1, static_cast<std::size_t>(samples * scale));
     };
     std::array<std::vector<float>, COMBS> buffers;
+    std::array<float*, COMBS> lines;
+    std::array<std::size_t, COMBS> sizes;
+    for (std::size_t c = 0; c < COMBS; ++c) {
+        sizes[c] = sized(COMB_SIZES[c % 4] + 23 * static_cast<int>(c / 4));
+        buffers[c].assign(sizes[c], 0.0f);
+        lines[c] = buffers[c].data();
+    }
     std::array<std::size_t, COMBS> positions{};
     std::array<float, COMBS> stores{};
-    for (std::size_t c = 0; c < COMBS; ++c) buffers[c].assign(sized(COMB_SIZES[c % 4] + 23 * (c / 4)), 0.0f);
     std::array<std::vector<float>, 2> out{std::vector<float>(mono.size()),
                                           std::vector<float>(mono.size())};
-    // All eight combs step together, so that their filter chains overlap in the processor.
+    // All eight combs step together, so that their filter chains overlap in the processor;
+    // unrolled, their states stay in registers.
     for (std::size_t k = 0; k < mono.size(); ++k) {
+        const float x = mono[k];
         std::array<float, COMBS> y;
+#pragma GCC unroll 8
         for (std::size_t c = 0; c < COMBS; ++c) {
-            y[c] = buffers[c][positions[c]];
+            float& slot = lines[c][positions[c]];
+            y[c] = slot;
             stores[c] = y[c] * (1 - DAMPING) + stores[c] * DAMPING;
-            buffers[c][positions[c]] = mono[k] + stores[c] * FEEDBACK;
-            if (++positions[c] == buffers[c].size()) positions[c] = 0;
+            slot = x + stores[c] * FEEDBACK;
+            positions[c] = positions[c] + 1 == sizes[c] ? 0 : positions[c] + 1;
         }
         out[0][k] = y[0] + y[1] + y[2] + y[3];
         out[1][k] = y[4] + y[5] + y[6] + y[7];

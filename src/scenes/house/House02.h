@@ -8,4 +8,8 @@ public:
 
 protected:
     void initButtons() override;
+
+private:
+    void takeStone();
+    void dogTapped();
 };
