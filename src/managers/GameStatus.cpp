@@ -112,6 +112,11 @@ void GameStatus::initMedicine(const std::vector<std::string>& names) {
     set("medicineArray", std::move(order));
 }
 
+bool GameStatus::isTouch() {
+    if (!touchSeen_) touchSeen_ = engine::Platform::get().config().touch;
+    return touchSeen_;
+}
+
 const GameValue* GameStatus::get(std::string_view name) const {
     for (const auto& [key, value] : progress_) {
         if (key == name) return &value;

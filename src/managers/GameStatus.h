@@ -21,6 +21,8 @@ public:
     bool isGameStated = false;
     /// "cn" or "en".
     std::string language = "cn";
+    /// Whether the device has a finger touch screen; a yes is remembered, a no asked again.
+    bool isTouch();
 
     // Progress part: saved.
     const GameValue* get(std::string_view name) const;
@@ -42,4 +44,5 @@ private:
     void drawTargetColour();
 
     std::vector<std::pair<std::string, GameValue>> progress_;
+    bool touchSeen_ = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/text/HtmlText.h"
 #include "engine/timeline/Clip.h"
 #include "managers/GameStatus.h"
+#include "managers/VoiceManager.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ double TextContentManager::hideDelay(std::string_view shownText) {
 
 void TextContentManager::updateDiaSubtitle(std::string_view key, bool hideAfterWhile) {
     updatePlaneSubtitle(getDiaSubtitle(key), hideAfterWhile);
-    // The voice of the key is asked for here once the voice manager exists.
+    VoiceManager::getInstance().playVoice(key);
 }
 
 void TextContentManager::updateItemSubtitle(std::string_view itemId) {

@@ -838,11 +838,17 @@ void renderHarp(const NoteEvent& e, int rate, std::vector<float>& out) {
     const auto loss = static_cast<float>(0.5 * std::pow(10.0, -3.0 * period / (t60 * rate)));
     Noise noise(e.seed);
     const std::size_t burst = std::min(length, static_cast<std::size_t>(std::ceil(period)) + 2);
-    float smooth = 0;
+    // Twice low-passed noise: a felt-soft pluck rather than a scrape.
+    float smooth = 0, smoother = 0, mean = 0;
     for (std::size_t n = 0; n < burst; ++n) {
-        smooth += 0.5f * (noise.next() - smooth);  // a softer, rounder excitation
-        out[n] = smooth;
+        smooth += 0.3f * (noise.next() - smooth);
+        smoother += 0.3f * (smooth - smoother);
+        out[n] = smoother;
+        mean += smoother;
     }
+    // Without its average the string does not drift off zero.
+    mean /= static_cast<float>(burst);
+    for (std::size_t n = 0; n < burst; ++n) out[n] -= mean;
     for (std::size_t n = burst; n < length; ++n) {
         // The sample `delay` back, and the one before it, read between whole samples.
         const std::size_t i = n - whole;
@@ -851,11 +857,11 @@ void renderHarp(const NoteEvent& e, int rate, std::vector<float>& out) {
         out[n] = loss * (a + b);
     }
     // The burst has no smooth onset, and the string is damped at its end: ramp both ends.
-    const std::size_t in = std::min(length, static_cast<std::size_t>(0.002 * rate));
+    const std::size_t in = std::min(length, static_cast<std::size_t>(0.003 * rate));
     for (std::size_t n = 0; n < in; ++n) out[n] *= static_cast<float>(n) / static_cast<float>(in);
     for (std::size_t k = 0; k < std::min(damping, length); ++k)
         out[length - 1 - k] *= static_cast<float>(k) / static_cast<float>(damping);
-    for (float& v : out) v *= 2.2f;  // the burst is quiet; bring it level with the others
+    for (float& v : out) v *= 4.0f;  // the burst is quiet; bring it level with the others
 }
 
 void renderMarimba(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
@@ -1102,16 +1108,22 @@ void addReverb(Stereo& mix, int rate, float level) {
     const std::size_t n = mix.frames();
     // The room dies away 60 dB in well under a second.
     const Ring ring{n, std::min(n, static_cast<std::size_t>(1.5 * rate))};
-    std::vector<float> mono(ring.length());
+    // The room is dull, so it is worked out at half the rate, for half the cost: in from
+    // the average of each pair of frames, out by interpolating between its frames.
+    std::vector<float> mono((ring.length() + 1) / 2);
     for (std::size_t k = 0; k < ring.length(); ++k) {
         const std::size_t i = ring.at(k);
-        mono[k] = (mix.left[i] + mix.right[i]) * 0.04f;
+        mono[k / 2] += (mix.left[i] + mix.right[i]) * 0.02f;
     }
-    std::array<std::vector<float>, 2> room = reverb(mono, rate);
+    std::array<std::vector<float>, 2> room = reverb(mono, rate / 2);
     for (std::size_t k = ring.preroll; k < ring.length(); ++k) {
         const std::size_t i = ring.at(k);
-        mix.left[i] += level * room[0][k];
-        mix.right[i] += level * room[1][k];
+        const std::size_t j = k / 2;
+        for (std::size_t side = 0; side < 2; ++side) {
+            const std::vector<float>& r = room[side];
+            const float v = (k % 2 == 0 || j + 1 == r.size()) ? r[j] : 0.5f * (r[j] + r[j + 1]);
+            (side == 0 ? mix.left : mix.right)[i] += level * v;
+        }
     }
 }
 
@@ -1178,25 +1190,30 @@ double frequencyOf(const Track& t, const Voice& v, const Note& note, double beat
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
-void mixInto(Stereo& mix, const std::vector<float>& note, std::size_t start, float gain,
-             float pan) {
-    const double angle = (pan + 1) * std::numbers::pi / 4;
-    const float gl = gain * static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
-    const float gr = gain * static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
-    const std::size_t n = mix.frames();
+/// Adds a note into a voice's loop at `start`, wrapping what runs past the end to the front.
+void addNote(std::vector<float>& loop, const std::vector<float>& note, std::size_t start,
+             float gain) {
+    const std::size_t n = loop.size();
     std::size_t at = start % n;
     // A note may run past the loop's end, and round again: add it in straight runs.
     for (std::size_t done = 0; done < note.size();) {
         const std::size_t run = std::min(note.size() - done, n - at);
-        float* left = mix.left.data() + at;
-        float* right = mix.right.data() + at;
-        const float* s = note.data() + done;
-        for (std::size_t i = 0; i < run; ++i) {
-            left[i] += gl * s[i];
-            right[i] += gr * s[i];
-        }
+        float* to = loop.data() + at;
+        const float* from = note.data() + done;
+        for (std::size_t i = 0; i < run; ++i) to[i] += gain * from[i];
         done += run;
         at = 0;
+    }
+}
+
+/// Places a voice between the speakers, keeping its loudness wherever it stands.
+void pan(Stereo& mix, const std::vector<float>& voice, float pan) {
+    const double angle = (pan + 1) * std::numbers::pi / 4;
+    const auto gl = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
+    const auto gr = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
+    for (std::size_t i = 0; i < voice.size(); ++i) {
+        mix.left[i] += gl * voice[i];
+        mix.right[i] += gr * voice[i];
     }
 }
 
@@ -1204,6 +1221,7 @@ void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const
                  int rate, Stereo& mix) {
     const int repeats = static_cast<int>(std::round(t.beats() / v.beats));
     const double spb = t.secondsPerBeat();
+    std::vector<float> loop(mix.frames(), 0.0f);
     std::vector<float> note;
     std::uint32_t count = 0;
     double beat = 0;
@@ -1215,13 +1233,14 @@ void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const
                 const std::uint32_t seed = hashPair(voiceIndex + 1, ++count);
                 NoteEvent e{v.instrument, frequency, s.beats * v.legato * spb, seed};
                 renderNote(e, tables, rate, note);
-                mixInto(mix, note, start, v.gain * accent(t, beat, seed), v.pan);
+                addNote(loop, note, start, v.gain * accent(t, beat, seed));
             };
             if (s.hit) play(0);
             for (const Note& n : s.notes) play(frequencyOf(t, v, n, beat));
             beat += s.beats;
         }
     }
+    pan(mix, loop, v.pan);
 }
 
 /// Brings every track to about the same loudness, well clear of full scale.
