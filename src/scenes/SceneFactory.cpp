@@ -1,9 +1,11 @@
 #include "scenes/SceneFactory.h"
 
 #include <array>
+#include <type_traits>
 
 #include "movies/house/DogShowMovie.h"
 #include "scenes/LoadScene.h"
+#include "scenes/Map.h"
 #include "scenes/StartScene.h"
 #include "scenes/house/House01.h"
 #include "scenes/house/House02.h"
@@ -14,8 +16,12 @@ namespace {
 using Maker = std::shared_ptr<Scene> (*)(const std::string& roomId);
 
 template <typename T>
-std::shared_ptr<Scene> make(const std::string& /*roomId*/) {
-    return std::make_shared<T>();
+std::shared_ptr<Scene> make(const std::string& roomId) {
+    if constexpr (std::is_constructible_v<T, std::string>) {
+        return std::make_shared<T>(roomId);
+    } else {
+        return std::make_shared<T>();
+    }
 }
 
 struct Entry {
@@ -30,6 +36,7 @@ constexpr std::array catalog{
     Entry{"House02", &make<House02>},
     Entry{"House03", &make<House03>},
     Entry{"DogShowMovie", &make<DogShowMovie>},
+    Entry{"Map", &make<Map>},
 };
 
 const Entry* find(std::string_view className) {

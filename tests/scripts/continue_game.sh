@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A game saved by one run of the program is continued by the next with Continue Game: into the
-# place that was being entered, and into a cutscene, with the state it had. Without a saved game
+# place that was being entered, into a cutscene, and onto the map with the area it was opened
+# from, with the state it had. Without a saved game
 # Continue Game is shown disabled and does nothing.
 set -uo pipefail
 bin=$1
@@ -18,6 +19,8 @@ play "$tmp/house" save_in_house.txt
 play "$tmp/house" continue_in_house.txt
 play "$tmp/dog" save_in_cutscene.txt
 play "$tmp/dog" continue_in_cutscene.txt
+play "$tmp/map" save_on_map.txt
+play "$tmp/map" continue_on_map.txt
 
 # A fresh device has nothing to continue: the link is disabled and the title screen stays.
 printf 'wait\ntap enBtn\nwait\ntap continuebtn\nwait\nexpect scene StartScene\n' >"$tmp/none.txt"
@@ -26,4 +29,4 @@ status=$?
 if [ "$status" -ne 1 ] || ! grep -q "FAIL line 4: tap continuebtn: the tap would not reach it" "$tmp/out"; then
     echo "a disabled Continue Game should not take the tap (status $status):"; cat "$tmp/out"; exit 1
 fi
-echo "continue game resumes a place and a cutscene"
+echo "continue game resumes a place, a cutscene and the map"

@@ -838,17 +838,28 @@ void renderHarp(const NoteEvent& e, int rate, std::vector<float>& out) {
     const auto loss = static_cast<float>(0.5 * std::pow(10.0, -3.0 * period / (t60 * rate)));
     Noise noise(e.seed);
     const std::size_t burst = std::min(length, static_cast<std::size_t>(std::ceil(period)) + 2);
-    // Twice low-passed noise: a felt-soft pluck rather than a scrape.
-    float smooth = 0, smoother = 0, mean = 0;
+    // Twice low-passed noise, a felt-soft pluck rather than a scrape, under a window that
+    // takes it from zero back to zero: the string's first shape, repeated, has no jump in it.
+    float smooth = 0, smoother = 0;
+    double mean = 0;
     for (std::size_t n = 0; n < burst; ++n) {
         smooth += 0.3f * (noise.next() - smooth);
         smoother += 0.3f * (smooth - smoother);
-        out[n] = smoother;
-        mean += smoother;
+        const double w = std::sin(std::numbers::pi * static_cast<double>(n) / burst);
+        out[n] = static_cast<float>(w * w) * smoother;
+        mean += out[n];
     }
-    // Without its average the string does not drift off zero.
-    mean /= static_cast<float>(burst);
-    for (std::size_t n = 0; n < burst; ++n) out[n] -= mean;
+    // Without its average the string does not drift off zero; at a fixed strength every pluck
+    // sounds alike in loudness.
+    mean /= static_cast<double>(burst);
+    double power = 0;
+    for (std::size_t n = 0; n < burst; ++n) {
+        out[n] -= static_cast<float>(mean);
+        power += out[n] * out[n];
+    }
+    const double rms = std::sqrt(power / static_cast<double>(burst));
+    const auto strength = static_cast<float>(rms > 0 ? 0.5 / rms : 0);
+    for (std::size_t n = 0; n < burst; ++n) out[n] *= strength;
     for (std::size_t n = burst; n < length; ++n) {
         // The sample `delay` back, and the one before it, read between whole samples.
         const std::size_t i = n - whole;
@@ -856,12 +867,9 @@ void renderHarp(const NoteEvent& e, int rate, std::vector<float>& out) {
         const float b = out[i - 1] + f * (out[i - 2] - out[i - 1]);
         out[n] = loss * (a + b);
     }
-    // The burst has no smooth onset, and the string is damped at its end: ramp both ends.
-    const std::size_t in = std::min(length, static_cast<std::size_t>(0.003 * rate));
-    for (std::size_t n = 0; n < in; ++n) out[n] *= static_cast<float>(n) / static_cast<float>(in);
+    // The string is damped at its end.
     for (std::size_t k = 0; k < std::min(damping, length); ++k)
         out[length - 1 - k] *= static_cast<float>(k) / static_cast<float>(damping);
-    for (float& v : out) v *= 4.0f;  // the burst is quiet; bring it level with the others
 }
 
 void renderMarimba(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {
