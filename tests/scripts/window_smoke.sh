@@ -13,10 +13,12 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Long enough for a slow (sanitizer) build to open its window and be photographed; the script
-# then takes its own screenshot of the stage.
+# A short play on screen, in real time: pick English, reach the title screen, photograph the stage.
 cat >"$work/script.txt" <<EOF
-advance 6000
+wait 60
+tap enBtn
+wait 60
+expect scene StartScene
 screenshot $work/stage.png
 EOF
 

@@ -1124,13 +1124,13 @@ void addReverb(Stereo& mix, int rate, float level) {
         mono[k / 2] += (mix.left[i] + mix.right[i]) * 0.02f;
     }
     std::array<std::vector<float>, 2> room = reverb(mono, rate / 2);
-    for (std::size_t k = ring.preroll; k < ring.length(); ++k) {
-        const std::size_t i = ring.at(k);
-        const std::size_t j = k / 2;
-        for (std::size_t side = 0; side < 2; ++side) {
-            const std::vector<float>& r = room[side];
+    for (std::size_t side = 0; side < 2; ++side) {
+        const std::vector<float>& r = room[side];
+        float* to = (side == 0 ? mix.left : mix.right).data();
+        for (std::size_t k = ring.preroll; k < ring.length(); ++k) {
+            const std::size_t j = k / 2;
             const float v = (k % 2 == 0 || j + 1 == r.size()) ? r[j] : 0.5f * (r[j] + r[j + 1]);
-            (side == 0 ? mix.left : mix.right)[i] += level * v;
+            to[ring.at(k)] += level * v;
         }
     }
 }
@@ -1219,10 +1219,11 @@ void pan(Stereo& mix, const std::vector<float>& voice, float pan) {
     const double angle = (pan + 1) * std::numbers::pi / 4;
     const auto gl = static_cast<float>(std::cos(angle) * std::numbers::sqrt2);
     const auto gr = static_cast<float>(std::sin(angle) * std::numbers::sqrt2);
-    for (std::size_t i = 0; i < voice.size(); ++i) {
-        mix.left[i] += gl * voice[i];
-        mix.right[i] += gr * voice[i];
-    }
+    const float* from = voice.data();
+    float* left = mix.left.data();
+    float* right = mix.right.data();
+    for (std::size_t i = 0; i < voice.size(); ++i) left[i] += gl * from[i];
+    for (std::size_t i = 0; i < voice.size(); ++i) right[i] += gr * from[i];
 }
 
 void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const Tables& tables,
