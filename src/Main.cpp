@@ -26,6 +26,16 @@ Main::Main() {
     addedListener_ = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdd(); });
 }
 
+void Main::shutDown() {
+    SceneManager::reset();
+    MobileEventManager::reset();
+    TextContentManager::reset();
+    SoundManager::shutDown();
+    VoiceManager::reset();
+    ItemManager::reset();
+    GameStatus::reset();
+}
+
 void Main::onAdd() {
     // Start-up runs once, however often the root is put on the stage.
     removeEventListener(addedListener_);

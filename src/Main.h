@@ -11,6 +11,10 @@ class Main : public engine::Container {
 public:
     Main();
 
+    /// Drops every manager, which hold timers, tweens and sounds of the platform; the program's
+    /// end does this before the platform goes.
+    static void shutDown();
+
     engine::Container& sceneStage() const { return *sceneStage_; }
     engine::Container& itemStage() const { return *itemStage_; }
     engine::Container& subtitle() const { return *subtitle_; }

@@ -23,12 +23,6 @@
 #include "engine/frontend/WindowFrontEnd.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
-#include "managers/GameStatus.h"
-#include "managers/ItemManager.h"
-#include "managers/MobileEventManager.h"
-#include "managers/SceneManager.h"
-#include "managers/TextContentManager.h"
-#include "utils/SoundManager.h"
 
 namespace fs = std::filesystem;
 
@@ -111,16 +105,6 @@ std::optional<std::string> readScript(const std::string& file) {
     return text.str();
 }
 
-// Managers hold timers, tweens and sound sources of the platform: they go before it does.
-void shutDownGame() {
-    SceneManager::reset();
-    MobileEventManager::reset();
-    TextContentManager::reset();
-    SoundManager::shutDown();
-    ItemManager::reset();
-    GameStatus::reset();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,7 +168,7 @@ int main(int argc, char** argv) {
                 window.runUntilClosed();
             }
         }
-        shutDownGame();
+        Main::shutDown();
     }
     return status;
 }

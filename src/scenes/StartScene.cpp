@@ -71,13 +71,18 @@ void StartScene::leaving() {
     setMouseChildren(false);
 }
 
-void StartScene::newGame() {
-    auto intro = SceneFactory::create("IntroductionMovie");
-    if (!intro) {
-        std::fputs("the introduction is not part of the game yet\n", stderr);
-        return;
+bool StartScene::switchToNew(const char* sceneClass) {
+    auto next = SceneFactory::create(sceneClass);
+    if (!next) {
+        std::fprintf(stderr, "%s is not part of the game yet\n", sceneClass);
+        return false;
     }
-    SceneManager::getInstance().switchScene(sharedAs<Scene>(), intro);
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(), next);
+    return true;
+}
+
+void StartScene::newGame() {
+    if (!switchToNew("IntroductionMovie")) return;
     leaving();
     SaveAndLoadManager::startRecordTime();
 }
@@ -99,14 +104,7 @@ void StartScene::continueGame() {
     SceneManager::getInstance().switchScene(sharedAs<Scene>(), scene, "", status.text("currentSceneInId"));
 }
 
-void StartScene::showScores() {
-    auto board = SceneFactory::create("ScoreListMovie");
-    if (!board) {
-        std::fputs("the score board is not part of the game yet\n", stderr);
-        return;
-    }
-    SceneManager::getInstance().switchScene(sharedAs<Scene>(), board);
-}
+void StartScene::showScores() { switchToNew("ScoreListMovie"); }
 
 void StartScene::exitGame() { MobileEventManager::getInstance().readyExitApp(); }
 

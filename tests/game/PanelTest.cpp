@@ -11,6 +11,7 @@
 #include "managers/GameStatus.h"
 #include "managers/TextContentManager.h"
 #include "navigation/TextLink.h"
+#include "Main.h"
 #include "support/TestPlatform.h"
 
 using namespace engine;
@@ -21,8 +22,7 @@ namespace {
 class Panels : public ::testing::Test {
 protected:
     Panels() : tp(TestPlatform::withGameAssets()) {
-        GameStatus::reset();
-        TextContentManager::reset();
+        Main::shutDown();
         const std::string docs[5] = {
             "<subtitle/>", "<items/>",
             "<labels><confirm><cn><![CDATA[确认]]></cn><en><![CDATA[Confirm]]></en></confirm>"
@@ -34,10 +34,7 @@ protected:
         beneath->addEventListener(PointerEvent::TAP, [this](Event&) { ++beneathTaps; });
         tp->stage().addChild(beneath);
     }
-    ~Panels() override {
-        TextContentManager::reset();
-        GameStatus::reset();
-    }
+    ~Panels() override { Main::shutDown(); }
     void tapAt(Point p) {
         tp->stage().pointerDown(p);
         tp->stage().pointerUp(p);

@@ -6,6 +6,7 @@
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"
 #include "managers/SaveAndLoadManager.h"
+#include "Main.h"
 #include "support/TestPlatform.h"
 
 using testing_support::TestPlatform;
@@ -14,14 +15,8 @@ namespace {
 
 class SavedGame : public ::testing::Test {
 protected:
-    SavedGame() {
-        GameStatus::reset();
-        ItemManager::reset();
-    }
-    ~SavedGame() override {
-        GameStatus::reset();
-        ItemManager::reset();
-    }
+    SavedGame() { Main::shutDown(); }
+    ~SavedGame() override { Main::shutDown(); }
     GameStatus& status() { return GameStatus::getInstance(); }
     TestPlatform tp;
 };

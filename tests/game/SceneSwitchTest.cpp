@@ -13,6 +13,7 @@
 #include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
 #include "support/ClipSpec.h"
+#include "Main.h"
 #include "support/TestPlatform.h"
 
 using namespace engine;
@@ -72,15 +73,11 @@ std::vector<ClipDefinition> library() {
 class SceneSwitch : public ::testing::Test {
 protected:
     SceneSwitch() : tp(library()) {
-        SceneManager::reset();
-        GameStatus::reset();
+        Main::shutDown();
         sceneStage = std::make_shared<Container>();
         tp.stage().addChild(sceneStage);
     }
-    ~SceneSwitch() override {
-        SceneManager::reset();
-        GameStatus::reset();
-    }
+    ~SceneSwitch() override { Main::shutDown(); }
 
     // Puts a scene up as the shell does with the first screen, and lets its entry finish.
     template <typename T>

@@ -32,14 +32,7 @@ namespace {
 class Screens : public ::testing::Test {
 protected:
     Screens() : tp(TestPlatform::withGameAssets()) {}
-    ~Screens() override {
-        SceneManager::reset();
-        MobileEventManager::reset();
-        TextContentManager::reset();
-        SoundManager::shutDown();
-        ItemManager::reset();
-        GameStatus::reset();
-    }
+    ~Screens() override { Main::shutDown(); }
     void start() {
         root = std::make_shared<Main>();
         tp->stage().addChild(root);

@@ -6,6 +6,7 @@
 
 #include "engine/audio/SilentAudio.h"
 #include "engine/platform/Platform.h"
+#include "Main.h"
 #include "support/TestPlatform.h"
 #include "utils/MusicClipSource.h"
 #include "utils/RootSoundSource.h"
@@ -19,7 +20,7 @@ namespace {
 class Sound : public ::testing::Test {
 protected:
     Sound() : tp(TestPlatform::withGameAssets()) {
-        SoundManager::shutDown();
+        Main::shutDown();
         auto& sound = SoundManager::getInstance();
         sound.registerSound(std::make_shared<RootSoundSource>(), "application", false, true, 1);
         for (auto [id, clip] : {std::pair{"house", "SceneSound02"}, std::pair{"hospital", "SceneSound01"}}) {
@@ -28,7 +29,7 @@ protected:
             sound.registerSound(source, id, false, true, 1, "application");
         }
     }
-    ~Sound() override { SoundManager::shutDown(); }
+    ~Sound() override { Main::shutDown(); }
 
     SoundManager& sound() { return SoundManager::getInstance(); }
     double heard(const char* id) {

@@ -10,6 +10,7 @@
 #include "engine/text/HtmlText.h"
 #include "managers/GameStatus.h"
 #include "managers/TextContentManager.h"
+#include "Main.h"
 #include "support/TestPlatform.h"
 
 using testing_support::TestPlatform;
@@ -19,17 +20,13 @@ namespace {
 class GameTexts : public ::testing::Test {
 protected:
     GameTexts() : tp(TestPlatform::withGameAssets()) {
-        GameStatus::reset();
-        TextContentManager::reset();
+        Main::shutDown();
         layer = std::make_shared<engine::Container>();
         layer->setPosition(300, 400);
         tp->stage().addChild(layer);
         TextContentManager::getInstance().init(*layer, std::filesystem::path(CORVANE_SOURCE_DIR) / "content");
     }
-    ~GameTexts() override {
-        TextContentManager::reset();
-        GameStatus::reset();
-    }
+    ~GameTexts() override { Main::shutDown(); }
     void speak(const char* language) { GameStatus::getInstance().language = language; }
     std::string shown() const {
         auto* clip = dynamic_cast<engine::Container*>(layer->childAt(0));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <pugixml.hpp>
@@ -1231,7 +1232,9 @@ void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const
     const int repeats = static_cast<int>(std::round(t.beats() / v.beats));
     const double spb = t.secondsPerBeat();
     std::vector<float> loop(mix.frames(), 0.0f);
-    std::vector<float> note;
+    // A voice plays the same few notes over and over: each is rendered once, on its first
+    // playing, and sounds alike every time after, as a sampled instrument does.
+    std::map<std::pair<double, double>, std::vector<float>> rendered;
     std::uint32_t count = 0;
     double beat = 0;
     for (int r = 0; r < repeats; ++r) {
@@ -1240,9 +1243,10 @@ void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const
             const std::size_t start = static_cast<std::size_t>(std::lround(onset * spb * rate));
             auto play = [&](double frequency) {
                 const std::uint32_t seed = hashPair(voiceIndex + 1, ++count);
-                NoteEvent e{v.instrument, frequency, s.beats * v.legato * spb, seed};
-                renderNote(e, tables, rate, note);
-                addNote(loop, note, start, v.gain * accent(t, beat, seed));
+                const double held = s.beats * v.legato * spb;
+                auto [it, added] = rendered.try_emplace({frequency, held});
+                if (added) renderNote({v.instrument, frequency, held, seed}, tables, rate, it->second);
+                addNote(loop, it->second, start, v.gain * accent(t, beat, seed));
             };
             if (s.hit) play(0);
             for (const Note& n : s.notes) play(frequencyOf(t, v, n, beat));
