@@ -741,28 +741,35 @@ struct NoteEvent {
 void renderDetuned(const NoteEvent& e, const Wavetable& table, const Shape& shape,
                    std::initializer_list<double> detunes, double vibratoDepth, const Tables& t,
                    int rate, std::vector<float>& out) {
+    // The vibrato moves slowly: it sets the pitch once per block of samples.
+    constexpr std::size_t BLOCK = 32;
     Envelope env(shape, e.heldSeconds, rate);
-    out.resize(env.length());
-    Vibrato vibrato(t, 5.2, vibratoDepth, 0.2, rate);
-    std::array<Phase, 3> phases{};
-    std::array<float, 3> steps{};
+    out.assign(env.length(), 0.0f);
+    Vibrato vibrato(t, 5.2, vibratoDepth, 0.2, rate / static_cast<int>(BLOCK));
     const std::size_t count = std::min<std::size_t>(detunes.size(), 3);
+    std::array<Phase, 3> phases{};
+    std::array<double, 3> steps{};
     Noise start(e.seed);
     for (std::size_t i = 0; i < count; ++i) {
-        steps[i] = static_cast<float>(e.frequency * detunes.begin()[i] / rate * 4294967296.0);
+        steps[i] = e.frequency * detunes.begin()[i] / rate * 4294967296.0;
         // Copies start at different points of the cycle so that they do not add up in step.
         phases[i] = start.bits();
     }
-    const float scale = 1.0f / static_cast<float>(count);
-    for (float& sample : out) {
-        const float f = vibratoDepth > 0 ? vibrato.next() : 1.0f;
-        float v = 0;
+    for (std::size_t b = 0; b < out.size(); b += BLOCK) {
+        const std::size_t end = std::min(out.size(), b + BLOCK);
+        const double f = vibratoDepth > 0 ? vibrato.next() : 1.0;
         for (std::size_t i = 0; i < count; ++i) {
-            v += table.at(phases[i]);
-            phases[i] += static_cast<Phase>(static_cast<std::int64_t>(steps[i] * f));
+            const auto step = static_cast<Phase>(static_cast<std::int64_t>(steps[i] * f));
+            Phase p = phases[i];
+            for (std::size_t n = b; n < end; ++n) {
+                out[n] += table.at(p);
+                p += step;
+            }
+            phases[i] = p;
         }
-        sample = env.next() * v * scale;
     }
+    const float scale = 1.0f / static_cast<float>(count);
+    for (float& sample : out) sample *= env.next() * scale;
 }
 
 void renderPiano(const NoteEvent& e, const Tables& t, int rate, std::vector<float>& out) {

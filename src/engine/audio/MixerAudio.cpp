@@ -1,0 +1,136 @@
+#include "engine/audio/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+
+// SDL_mixer keeps one device for the whole process.
+bool deviceTaken = false;
+
+// Channels beyond our sources, for sounds that others play on any free channel.
+constexpr int SPARE_CHANNELS = 8;
+
+void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+}  // namespace
+
+MixerAudio::MixerAudio(MusicSynth music, const VirtualClock* clock)
+    : music_(std::move(music)), levels_(clock) {
+    open_ = openDevice();
+}
+
+MixerAudio::~MixerAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, sound] : sounds_) {
+        if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceTaken = false;
+}
+
+bool MixerAudio::openDevice() {
+    if (deviceTaken) {
+        report("sound off: the sound device is already in use by this program");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        report(std::string("sound off: ") + SDL_GetError());
+        return false;
+    }
+    // No changes allowed: SDL converts to whatever the hardware wants, and the music is made
+    // in exactly this format.
+    if (Mix_OpenAudioDevice(SAMPLE_RATE, AUDIO_S16SYS, MusicSynth::CHANNELS, 1024, nullptr, 0) !=
+        0) {
+        report(std::string("sound off: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    if (format != AUDIO_S16SYS || channels != MusicSynth::CHANNELS || frequency <= 0) {
+        report("sound off: the sound device does not play 16-bit stereo");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    sampleRate_ = frequency;
+    allocatedChannels_ = Mix_AllocateChannels(-1);
+    deviceTaken = true;
+    return true;
+}
+
+SourceId MixerAudio::createSource(std::string_view trackName) {
+    const SourceId id = levels_.createSource(trackName);
+    if (!music_.has(trackName))
+        report("no music named " + std::string(trackName) + ": a quiet tone plays instead");
+    if (!open_) return id;
+    const int needed = static_cast<int>(id.value);
+    if (needed > allocatedChannels_) allocatedChannels_ = Mix_AllocateChannels(needed + SPARE_CHANNELS);
+    // Sounds played on "any free channel" keep off the channels of our sources.
+    Mix_ReserveChannels(needed);
+    applyVolume(id);
+    return id;
+}
+
+void MixerAudio::start(SourceId id) {
+    // A source already playing plays on; an id that is not ours is ignored.
+    if (!id.valid() || id.value > levels_.sourceCount() || levels_.playing(id)) return;
+    levels_.start(id);
+    if (!open_) return;
+    Mix_Chunk* chunk = chunkFor(levels_.trackName(id));
+    if (!chunk) return;
+    applyVolume(id);
+    if (Mix_PlayChannel(channelOf(id), chunk, -1) < 0) {
+        report("cannot play " + std::string(levels_.trackName(id)) + ": " + Mix_GetError());
+    }
+}
+
+void MixerAudio::stop(SourceId id) {
+    levels_.stop(id);
+    if (channelOf(id) >= 0) Mix_HaltChannel(channelOf(id));
+}
+
+void MixerAudio::setVolume(SourceId id, double volume) {
+    levels_.setVolume(id, volume);
+    applyVolume(id);
+}
+
+void MixerAudio::setMasterVolume(double volume) {
+    levels_.setMasterVolume(volume);
+    for (std::uint32_t i = 1; i <= levels_.sourceCount(); ++i) applyVolume(SourceId{i});
+}
+
+int MixerAudio::channelOf(SourceId id) const {
+    if (!open_ || !id.valid() || id.value > levels_.sourceCount()) return -1;
+    return static_cast<int>(id.value) - 1;
+}
+
+Mix_Chunk* MixerAudio::chunkFor(std::string_view trackName) {
+    auto found = sounds_.find(trackName);
+    if (found != sounds_.end()) return found->second.chunk;
+    Sound& sound = sounds_[std::string(trackName)];
+    sound.samples = music_.render(trackName, sampleRate_);
+    // The chunk plays the samples where they lie; they live as long as the chunk.
+    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+                                    static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
+    if (!sound.chunk) report("cannot play " + std::string(trackName) + ": " + Mix_GetError());
+    return sound.chunk;
+}
+
+void MixerAudio::applyVolume(SourceId id) {
+    const int channel = channelOf(id);
+    if (channel < 0) return;
+    const double level = levels_.volume(id) * levels_.masterVolume();
+    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+}
+
+}  // namespace engine

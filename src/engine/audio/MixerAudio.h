@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/MusicSynth.h"
+#include "engine/audio/SilentAudio.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class VirtualClock;
+
+/// The backend of the window: plays each source on its own SDL_mixer channel, looping, at its
+/// own volume times the master volume. The music is synthesised on a track's first start.
+///
+/// When the sound device cannot be opened (no sound card, no driver), it says so in one line on
+/// the console and carries on silent: the game does not notice, and every level is kept as the
+/// silent backend keeps it.
+///
+/// SDL_mixer has one device per process, so only one MixerAudio plays at a time; another made
+/// while one is open is silent.
+class MixerAudio final : public AudioBackend {
+public:
+    static constexpr int SAMPLE_RATE = MusicSynth::DEFAULT_SAMPLE_RATE;
+
+    /// Opens the sound device. The clock, if given, times the level history and must outlive
+    /// the backend.
+    explicit MixerAudio(MusicSynth music, const VirtualClock* clock = nullptr);
+    ~MixerAudio() override;
+    MixerAudio(const MixerAudio&) = delete;
+    MixerAudio& operator=(const MixerAudio&) = delete;
+
+    SourceId createSource(std::string_view trackName) override;
+    void start(SourceId source) override;
+    void stop(SourceId source) override;
+    void setVolume(SourceId source, double volume) override;
+    void setMasterVolume(double volume) override;
+    double audibleLevel(SourceId source) const override { return levels_.audibleLevel(source); }
+    bool playing(SourceId source) const override { return levels_.playing(source); }
+
+    /// Whether the device is open and sound is heard.
+    bool soundOn() const { return open_; }
+    /// The SDL_mixer channel of the source, or -1 when sound is off or the id is not ours.
+    int channelOf(SourceId source) const;
+    /// Every source's state and level history, as the silent backend keeps them.
+    const SilentAudio& levels() const { return levels_; }
+
+private:
+    /// A track's samples and the SDL_mixer chunk that plays them in place.
+    struct Sound {
+        std::vector<std::int16_t> samples;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    bool openDevice();
+    Mix_Chunk* chunkFor(std::string_view trackName);
+    void applyVolume(SourceId source);
+
+    MusicSynth music_;
+    SilentAudio levels_;
+    bool open_ = false;
+    int sampleRate_ = SAMPLE_RATE;
+    int allocatedChannels_ = 0;
+    std::map<std::string, Sound, std::less<>> sounds_;
+};
+
+}  // namespace engine
