@@ -17,6 +17,8 @@
 #include "Main.h"
 #include "automation/GameAutomation.h"
 #include "engine/assets/AssetLibrary.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/audio/MusicSynth.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Stage.h"
 #include "engine/frontend/HeadlessFrontEnd.h"
@@ -138,6 +140,12 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::Platform platform(config, std::move(assets).value());
+        // The window plays sound; headless runs keep the platform's silent device, which records
+        // every level. The device must be in place before the game registers its music.
+        if (!options->headless) {
+            auto music = engine::MusicSynth::loadOrReport(config.resourceDir / "assets" / "music" / "tracks.xml");
+            platform.setAudio(std::make_unique<engine::MixerAudio>(std::move(music), &platform.clock()));
+        }
         auto root = std::make_shared<Main>();
         platform.stage().addChild(root);
         GameAutomation probe(*root);

@@ -316,11 +316,11 @@ private:
 
     Track readTrack(pugi::xml_node node) {
         Track t;
-        Element e(node, "track", where(node), errors_);
-        e.allowOnly({"name", "key", "mode", "tempo", "meter", "bars", "reverb", "echo",
-                     "echoBeats", "swing"});
-        t.name = e.required("name");
-        Element te(node, "track " + t.name, where(node), errors_);
+        t.name = node.attribute("name").value();
+        Element te(node, t.name.empty() ? "track" : "track " + t.name, where(node), errors_);
+        te.allowOnly({"name", "key", "mode", "tempo", "meter", "bars", "reverb", "echo",
+                      "echoBeats", "swing"});
+        te.required("name");
         readKey(te, t);
         t.tempo = te.number("tempo", 100, 30, 300);
         if (!te.has("tempo")) te.fail("<track> needs tempo");
@@ -388,7 +388,7 @@ private:
         if (t.chords.empty()) {
             e.fail("<chords> holds no chord");
         } else {
-            checkFits(e, "the chords", t.chordBeats, t);
+            checkFits(e, "the chord progression", t.chordBeats, t);
         }
     }
 

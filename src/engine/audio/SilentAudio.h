@@ -23,6 +23,8 @@ public:
         double timeMs;
         /// The audible level from then on, 0 to 1.
         double level;
+
+        friend bool operator==(const LevelChange&, const LevelChange&) = default;
     };
     /// The most changes kept per source; older ones are dropped first. A 2-second fade at 30
     /// frames per second takes 60.
