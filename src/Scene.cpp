@@ -51,7 +51,14 @@ void Scene::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
 void Scene::playIntro(const std::string& id) {
     if (!mainMovie_) return;
     setMouseChildren(false);
-    mainMovie_->gotoAndPlay("INTRO" + id);
+    std::string label = "INTRO" + id;
+    if (!mainMovie_->hasLabel(label)) {
+        // A fault of the clip: say so and count the entry as done, so that the game goes on.
+        std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(), label.c_str());
+        missingEntry_.start(0, [this] { introFinished(); });
+        return;
+    }
+    mainMovie_->gotoAndPlay(label);
 }
 
 void Scene::playOutro(const std::string& id) {
@@ -79,6 +86,7 @@ void Scene::outroFinished() {
 void Scene::onRemovedFromStage() { removedHandler(); }
 
 void Scene::removedHandler() {
+    missingEntry_.stop();
     if (!mainMovie_) return;
     mainMovie_->removeEventListener(introListener_);
     mainMovie_->removeEventListener(outroListener_);

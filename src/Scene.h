@@ -6,6 +6,7 @@
 
 #include "engine/core/Button.h"
 #include "engine/core/Container.h"
+#include "engine/platform/Timer.h"
 #include "engine/timeline/Clip.h"
 
 /// Base of every screen. A scene owns one clip from the asset library (its main clip), plays
@@ -63,6 +64,8 @@ private:
     std::string id_;
     std::string roomId_;
     std::shared_ptr<engine::Clip> mainMovie_;
+    /// Finishes an entry whose label the clip lacks.
+    engine::Timer missingEntry_;
     engine::ListenerId introListener_ = 0;
     engine::ListenerId outroListener_ = 0;
 };

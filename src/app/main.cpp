@@ -124,11 +124,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::Result<engine::AssetLibrary> assets = engine::AssetLibrary::load(resourceDir() / "assets");
-    if (!assets) {
-        std::fprintf(stderr, "%s\n", assets.error().message.c_str());
-        return 2;
-    }
+    engine::AssetLibrary assets = engine::AssetLibrary::loadOrReport(resourceDir() / "assets");
     engine::PlatformConfig config;
     config.resourceDir = resourceDir();
     config.dataDir = options->dataDir.value_or(defaultDataDir());
@@ -139,7 +135,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        engine::Platform platform(config, std::move(assets).value());
+        engine::Platform platform(config, std::move(assets));
         // The window plays sound; headless runs keep the platform's silent device, which records
         // every level. The device must be in place before the game registers its music.
         if (!options->headless) {

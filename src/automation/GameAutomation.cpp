@@ -150,7 +150,7 @@ bool GameAutomation::waitingForPlayer() {
     if (panelSettling(engine::Platform::get().stage())) return false;
     Scene* s = currentScene();
     if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren()) return false;
-    return !s->mainMovie() || !s->mainMovie()->isPlaying();
+    return !s->mainMovie() || s->mainMovie()->standsStill();
 }
 
 engine::Result<bool> GameAutomation::expect(std::string_view what, const std::vector<std::string>& args) {

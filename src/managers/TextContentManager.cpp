@@ -137,11 +137,12 @@ void TextContentManager::updatePlaneSubtitle(std::string_view text, bool hideAft
         if (bg) bg->setScaleY((field->boxHeight() + 15) / std::max(1.0f, bg->localBounds().h));
     }
     clip->gotoAndPlay("UP");
+    // The clip takes itself off when it has slid out; it needs nothing of the manager for that.
     std::weak_ptr<engine::Clip> weak = clip;
-    clip->addEventListener("FINISHED_OUTRO", [this, weak](engine::Event&) {
+    clip->addEventListener("FINISHED_OUTRO", [weak](engine::Event&) {
         if (auto c = weak.lock()) {
             c->removeAllEventListeners();
-            if (layer_) layer_->removeChild(c.get());
+            if (c->parent()) c->parent()->removeChild(c.get());
         }
     });
     layer_->addChild(clip);

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/assets/ArtFiles.h"
 #include "engine/assets/LibraryReader.h"
@@ -63,6 +64,31 @@ Result<AssetLibrary> AssetLibrary::load(const fs::path& dir) {
     attachArtFiles(dir / "art", classes, errors);
     if (!errors.empty()) return Error{joined(errors)};
 
+    AssetLibrary library;
+    for (auto& [name, clip] : classes) library.add(std::move(clip));
+    return library;
+}
+
+AssetLibrary AssetLibrary::loadOrReport(const fs::path& dir) {
+    std::vector<std::string> errors;
+    std::vector<LibrarySource> sources;
+    std::error_code ec;
+    if (!fs::is_directory(dir / "library", ec)) errors.push_back((dir / "library").string() + ": no such directory");
+    for (const fs::path& file : libraryFiles(dir / "library")) {
+        auto source = LibrarySource::read(file);
+        if (source) {
+            sources.push_back(std::move(source).value());
+        } else {
+            errors.push_back(source.error().message);
+        }
+    }
+    std::map<std::string, ClipDefinition, std::less<>> classes;
+    for (ClipDefinition& clip : LibraryReader(sources, errors).read()) {
+        std::string name = clip.className;
+        classes.emplace(std::move(name), std::move(clip));
+    }
+    attachArtFiles(dir / "art", classes, errors);
+    for (const std::string& line : errors) std::fprintf(stderr, "%s\n", line.c_str());
     AssetLibrary library;
     for (auto& [name, clip] : classes) library.add(std::move(clip));
     return library;

@@ -20,6 +20,10 @@ public:
     /// files of dir/art/. Our own data must be right, so any fault fails the whole load: the Error
     /// holds one line per fault ("file:line: clip X: what"), all faults of all files at once.
     static Result<AssetLibrary> load(const std::filesystem::path& dir);
+    /// For the running game: every fault goes to the console, one line each, and the library
+    /// holds whatever could be read, so that the game goes on (a missing class draws as an empty
+    /// clip).
+    static AssetLibrary loadOrReport(const std::filesystem::path& dir);
 
     bool hasClass(std::string_view className) const;
     /// The class, or null if there is none of that name.

@@ -1020,12 +1020,15 @@ void renderNote(const NoteEvent& e, const Tables& t, int rate, std::vector<float
 // that what rings on into the beginning is what the end leaves behind. Each works through the
 // whole loop one filter at a time, which keeps the filter's state in registers.
 
-/// The order in which an effect hears a loop of n frames: the last `preroll` frames, then all.
+/// The order in which an effect hears a loop of n frames: the last `preroll` frames (round
+/// the loop more than once if the loop is shorter), then the whole loop.
 struct Ring {
     std::size_t n;
     std::size_t preroll;
     std::size_t length() const { return preroll + n; }
-    std::size_t at(std::size_t k) const { return k < preroll ? n - preroll + k : k - preroll; }
+    std::size_t at(std::size_t k) const {
+        return k < preroll ? (n - preroll % n + k) % n : k - preroll;
+    }
 };
 
 /// An all-pass filter, in place: smears the sound in time without colouring it.
@@ -1096,7 +1099,7 @@ void addEcho(Stereo& mix, std::size_t delay, float level) {
     constexpr float FEEDBACK = 0.38f;
     const std::size_t n = mix.frames();
     // Enough bounces for the echoes to die away 60 dB.
-    const Ring ring{n, std::min(n, 8 * delay)};
+    const Ring ring{n, 8 * delay};
     std::vector<float> left(delay, 0.0f), right(delay, 0.0f);
     Stereo echoes(n);
     float dullLeft = 0, dullRight = 0;
@@ -1123,7 +1126,7 @@ void addEcho(Stereo& mix, std::size_t delay, float level) {
 void addReverb(Stereo& mix, int rate, float level) {
     const std::size_t n = mix.frames();
     // The room dies away 60 dB in well under a second.
-    const Ring ring{n, std::min(n, static_cast<std::size_t>(1.5 * rate))};
+    const Ring ring{n, static_cast<std::size_t>(1.5 * rate)};
     // The room is dull, so it is worked out at half the rate, for half the cost: in from
     // the average of each pair of frames, out by interpolating between its frames.
     std::vector<float> mono((ring.length() + 1) / 2);

@@ -17,8 +17,20 @@ std::shared_ptr<Clip> Clip::create(const AssetLibrary& library, std::string_view
     return std::make_shared<Clip>(std::move(definition), &library);
 }
 
+namespace {
+
+// A timeline needs at least one frame; a description without any stands still on one.
+std::shared_ptr<const ClipDefinition> withFrames(std::shared_ptr<const ClipDefinition> d) {
+    if (d && d->frameCount() > 0) return d;
+    auto fixed = d ? std::make_shared<ClipDefinition>(*d) : std::make_shared<ClipDefinition>();
+    fixed->frames.resize(1);
+    return fixed;
+}
+
+}  // namespace
+
 Clip::Clip(std::shared_ptr<const ClipDefinition> definition, const AssetLibrary* library)
-    : definition_(std::move(definition)), library_(library) {
+    : definition_(withFrames(std::move(definition))), library_(library) {
     setClassName(definition_->className);
     fill_ = definition_->art.fill;
     caption_ = definition_->art.caption;

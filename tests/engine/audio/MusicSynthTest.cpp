@@ -337,19 +337,36 @@ TEST(MusicSynth, LoopLastsExactlyItsBars) {
 }
 
 TEST(MusicSynth, WhatSoundsAtTheEndCarriesOnIntoTheBeginning) {
-    // A chord struck late in the bar rings and fades across the seam, through the echoes and
-    // the room; smooth instruments only, so that any jump would stand out.
-    MusicSynth music = score("key=\"C\" tempo=\"120\" bars=\"1\" reverb=\"0.6\" echo=\"0.5\"",
-                             "<voice instrument=\"pad\" octave=\"4\">-:3 1+3+5:1</voice>"
-                             "<voice instrument=\"organ\" octave=\"3\">-:3.5 1:0.5</voice>");
-    const std::vector<std::int16_t> s = music.render("T");
-    for (int channel : {0, 1}) {
-        SCOPED_TRACE(channel);
-        // Loud at the seam, so a cut there would be a big step.
-        EXPECT_GT(std::abs(at(s, 0, channel)) + std::abs(at(s, 200, channel)), 2000);
-        const Seam seam = seamOf(s, channel, 2000);
-        EXPECT_LE(seam.step, 1.2 * seam.sharpestNearby);
-        EXPECT_LT(seam.sharpestNearby, 1500) << "the test signal itself should be smooth";
+    // Something sounds across the seam in each case: a note's release, echoes of a chord
+    // whose own sound has ended, a room's tail. Smooth instruments only, so that any jump
+    // would stand out.
+    struct Case {
+        const char* what;
+        const char* effects;
+        const char* voice;
+    };
+    const Case cases[] = {
+        {"a note", "reverb=\"0\"", "<voice instrument=\"pad\">-:3 1+3+5:1</voice>"},
+        {"echoes", "reverb=\"0\" echo=\"0.6\" echoBeats=\"0.75\"",
+         "<voice instrument=\"organ\" octave=\"3\">-:2 1+3+5:1 -:1</voice>"},
+        {"the room", "reverb=\"1\"",
+         "<voice instrument=\"organ\" octave=\"3\">-:3 1+3+5:0.5 -:0.5</voice>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MusicSynth music = score(std::string("key=\"C\" tempo=\"120\" bars=\"1\" ") + c.effects,
+                                 c.voice);
+        const std::vector<std::int16_t> s = music.render("T");
+        double heard = 0;
+        for (long i = -100; i < 100; ++i)
+            heard = std::max({heard, std::abs(at(s, i, 0)), std::abs(at(s, i, 1))});
+        EXPECT_GT(heard, 1000) << "loud at the seam, so that a cut there would be a jump";
+        for (int channel : {0, 1}) {
+            SCOPED_TRACE(channel);
+            const Seam seam = seamOf(s, channel, 2000);
+            EXPECT_LE(seam.step, 1.2 * seam.sharpestNearby);
+            EXPECT_LT(seam.sharpestNearby, 1500) << "the test's sound itself should be smooth";
+        }
     }
 }
 
