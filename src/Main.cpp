@@ -68,7 +68,7 @@ void Main::initGame() {
     addChild(itemStage_);
     addChild(subtitle_);
     if (!SaveAndLoadManager::checkInstall()) {
-        std::puts("track os");
+        std::fputs("track os\n", stderr);
         // The first-launch report is sent here once the score client exists.
     }
 }

@@ -15,7 +15,7 @@ ItemManager& ItemManager::getInstance() {
 }
 
 void ItemManager::reset() {
-    std::puts("item manager. reset!");
+    std::fputs("item manager. reset!\n", stderr);
     instance.reset();
 }
 
