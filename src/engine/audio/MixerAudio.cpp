@@ -74,7 +74,8 @@ SourceId MixerAudio::createSource(std::string_view trackName) {
         report("no music named " + std::string(trackName) + ": a quiet tone plays instead");
     if (!open_) return id;
     const int needed = static_cast<int>(id.value);
-    if (needed > allocatedChannels_) allocatedChannels_ = Mix_AllocateChannels(needed + SPARE_CHANNELS);
+    if (needed > allocatedChannels_)
+        allocatedChannels_ = Mix_AllocateChannels(needed + SPARE_CHANNELS);
     // Sounds played on "any free channel" keep off the channels of our sources.
     Mix_ReserveChannels(needed);
     applyVolume(id);
@@ -120,8 +121,9 @@ Mix_Chunk* MixerAudio::chunkFor(std::string_view trackName) {
     Sound& sound = sounds_[std::string(trackName)];
     sound.samples = music_.render(trackName, sampleRate_);
     // The chunk plays the samples where they lie; they live as long as the chunk.
-    sound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
-                                    static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
+    sound.chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+                          static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
     if (!sound.chunk) report("cannot play " + std::string(trackName) + ": " + Mix_GetError());
     return sound.chunk;
 }

@@ -67,11 +67,11 @@ struct ModeName {
 };
 
 constexpr ModeName MODES[] = {
-    {"major", {0, 2, 4, 5, 7, 9, 11}},      {"ionian", {0, 2, 4, 5, 7, 9, 11}},
-    {"dorian", {0, 2, 3, 5, 7, 9, 10}},     {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
-    {"lydian", {0, 2, 4, 6, 7, 9, 11}},     {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
-    {"minor", {0, 2, 3, 5, 7, 8, 10}},      {"aeolian", {0, 2, 3, 5, 7, 8, 10}},
-    {"locrian", {0, 1, 3, 5, 6, 8, 10}},    {"harmonicMinor", {0, 2, 3, 5, 7, 8, 11}},
+    {"major", {0, 2, 4, 5, 7, 9, 11}},   {"ionian", {0, 2, 4, 5, 7, 9, 11}},
+    {"dorian", {0, 2, 3, 5, 7, 9, 10}},  {"phrygian", {0, 1, 3, 5, 7, 8, 10}},
+    {"lydian", {0, 2, 4, 6, 7, 9, 11}},  {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+    {"minor", {0, 2, 3, 5, 7, 8, 10}},   {"aeolian", {0, 2, 3, 5, 7, 8, 10}},
+    {"locrian", {0, 1, 3, 5, 6, 8, 10}}, {"harmonicMinor", {0, 2, 3, 5, 7, 8, 11}},
 };
 
 /// One note of a step: a scale degree from 1, moved by sharps (+1) and flats (-1).
@@ -393,8 +393,8 @@ private:
     }
 
     void readVoice(pugi::xml_node node, Track& t) {
-        const std::string context = "track " + t.name + ": voice " +
-                                    std::to_string(t.voices.size() + 1);
+        const std::string context =
+            "track " + t.name + ": voice " + std::to_string(t.voices.size() + 1);
         Element e(node, context, where(node), errors_);
         e.allowOnly({"instrument", "follow", "octave", "step", "legato", "gain", "pan"});
         Voice v;
@@ -613,13 +613,13 @@ std::vector<float> pulseHarmonics(int count, double duty) {
 /// The waveforms of the instruments, made once per render (well under a millisecond's work).
 struct Tables {
     Wavetable sine = Wavetable::sine();
-    Wavetable pianoBright = Wavetable::harmonics(sine, {1, 0.55f, 0.35f, 0.22f, 0.15f, 0.1f,
-                                                        0.07f, 0.05f});
+    Wavetable pianoBright =
+        Wavetable::harmonics(sine, {1, 0.55f, 0.35f, 0.22f, 0.15f, 0.1f, 0.07f, 0.05f});
     Wavetable pianoDull = Wavetable::harmonics(sine, {1, 0.25f, 0.06f});
     Wavetable flute = Wavetable::harmonics(sine, {1, 0.18f, 0.07f, 0.03f});
     Wavetable organ = Wavetable::harmonics(sine, {1, 0.6f, 0.35f, 0.25f, 0, 0.15f, 0, 0.1f});
-    Wavetable saw = Wavetable::harmonics(sine, {1, 0.41f, 0.24f, 0.16f, 0.12f, 0.09f, 0.08f,
-                                                0.06f, 0.05f, 0.04f});
+    Wavetable saw = Wavetable::harmonics(
+        sine, {1, 0.41f, 0.24f, 0.16f, 0.12f, 0.09f, 0.08f, 0.06f, 0.05f, 0.04f});
     Wavetable clarinet = Wavetable::harmonics(sine, {1, 0, 0.45f, 0, 0.25f, 0, 0.12f, 0, 0.06f});
     Wavetable choir = Wavetable::harmonics(sine, {1, 0.7f, 0.5f, 0.25f, 0.1f, 0.05f});
     Wavetable pad = Wavetable::harmonics(sine, {1, 0.25f, 0.08f});
@@ -701,7 +701,8 @@ private:
 class Vibrato {
 public:
     Vibrato(const Tables& t, double hz, double depth, double delaySeconds, int rate)
-        : table_(t.sine), step_(phaseStep(hz / rate)),
+        : table_(t.sine),
+          step_(phaseStep(hz / rate)),
           depthStep_(static_cast<float>(depth / (0.3 * rate))),
           depthEnd_(static_cast<float>(depth)),
           delay_(static_cast<std::size_t>(delaySeconds * rate)) {}
@@ -793,9 +794,8 @@ void renderPiano(const NoteEvent& e, const Tables& t, int rate, std::vector<floa
 /// Two-operator frequency modulation: a carrier whose phase is pushed by a modulator at `ratio`
 /// times its frequency, by an index (in radians) that falls from `index + indexFloor` to
 /// `indexFloor`.
-void renderFm(const NoteEvent& e, const Shape& shape, double ratio, double index,
-              double indexTau, double indexFloor, const Tables& t, int rate,
-              std::vector<float>& out) {
+void renderFm(const NoteEvent& e, const Shape& shape, double ratio, double index, double indexTau,
+              double indexFloor, const Tables& t, int rate, std::vector<float>& out) {
     Envelope env(shape, e.heldSeconds, rate);
     out.resize(env.length());
     const auto indexCoef = static_cast<float>(std::exp(-1.0 / (indexTau * rate)));
@@ -810,8 +810,8 @@ void renderFm(const NoteEvent& e, const Shape& shape, double ratio, double index
         const float push = (indexNow + floor) * t.sine.at(modulator);
         modulator += modulatorStep;
         indexNow *= indexCoef;
-        sample = env.next() *
-                 t.sine.at(carrier + static_cast<Phase>(static_cast<std::int32_t>(push)));
+        sample =
+            env.next() * t.sine.at(carrier + static_cast<Phase>(static_cast<std::int64_t>(push)));
         carrier += step;
     }
 }
@@ -938,8 +938,8 @@ void renderKick(const Tables& t, int rate, std::vector<float>& out) {
 }
 
 /// Noise under an attack and a decay, brightened by a high-pass and softened by a low-pass.
-void renderNoiseHit(const NoteEvent& e, double seconds, double tau, float highPass,
-                    float lowPass, int rate, std::vector<float>& out) {
+void renderNoiseHit(const NoteEvent& e, double seconds, double tau, float highPass, float lowPass,
+                    int rate, std::vector<float>& out) {
     Envelope env({0.002, tau, 0, 0, true, seconds}, seconds, rate);
     out.resize(env.length());
     Noise noise(e.seed);
@@ -948,7 +948,8 @@ void renderNoiseHit(const NoteEvent& e, double seconds, double tau, float highPa
         const float x = noise.next();
         low += highPass * (x - low);
         band += lowPass * ((x - low) - band);
-        sample = env.next() * band;
+        // Filtered noise is faint beside a tone of the same peak; bring it level.
+        sample = 3.0f * env.next() * band;
     }
 }
 
@@ -970,8 +971,7 @@ void renderNote(const NoteEvent& e, const Tables& t, int rate, std::vector<float
         case Instrument::Piano:
             return renderPiano(e, t, rate, out);
         case Instrument::EPiano:
-            return renderFm(e, {0.002, 1.4, 0, 0.15, false, 5}, 1.0, 1.4, 0.35, 0.25, t, rate,
-                            out);
+            return renderFm(e, {0.002, 1.4, 0, 0.15, false, 5}, 1.0, 1.4, 0.35, 0.25, t, rate, out);
         case Instrument::Bell:
             return renderBell(e, t, rate, out);
         case Instrument::Harp:
@@ -984,26 +984,26 @@ void renderNote(const NoteEvent& e, const Tables& t, int rate, std::vector<float
             return renderDetuned(e, t.organ, {0.012, 0, 1, 0.07, false, 30}, {1.0, 1.002}, 0, t,
                                  rate, out);
         case Instrument::Strings:
-            return renderDetuned(e, t.saw, {0.25, 0, 1, 0.35, false, 30}, {0.997, 1.003}, 0.003,
-                                 t, rate, out);
+            return renderDetuned(e, t.saw, {0.25, 0, 1, 0.35, false, 30}, {0.997, 1.003}, 0.003, t,
+                                 rate, out);
         case Instrument::Clarinet:
             return renderDetuned(e, t.clarinet, {0.04, 0, 1, 0.08, false, 30}, {1.0}, 0.002, t,
                                  rate, out);
         case Instrument::Choir:
-            return renderDetuned(e, t.choir, {0.35, 0, 1, 0.45, false, 30},
-                                 {0.996, 1.0, 1.004}, 0.006, t, rate, out);
+            return renderDetuned(e, t.choir, {0.35, 0, 1, 0.45, false, 30}, {0.996, 1.0, 1.004},
+                                 0.006, t, rate, out);
         case Instrument::Pad:
             return renderDetuned(e, t.pad, {0.5, 0, 1, 0.8, false, 30}, {0.9975, 1.0025}, 0, t,
                                  rate, out);
         case Instrument::Pulse:
-            return renderDetuned(e, t.pulse, {0.005, 0.4, 0.6, 0.08, false, 30}, {1.0}, 0.004,
-                                 t, rate, out);
-        case Instrument::Bass:
-            return renderDetuned(e, t.bass, {0.004, 0.5, 0.45, 0.08, false, 30}, {1.0}, 0, t,
+            return renderDetuned(e, t.pulse, {0.005, 0.4, 0.6, 0.08, false, 30}, {1.0}, 0.004, t,
                                  rate, out);
+        case Instrument::Bass:
+            return renderDetuned(e, t.bass, {0.004, 0.5, 0.45, 0.08, false, 30}, {1.0}, 0, t, rate,
+                                 out);
         case Instrument::SynthBass:
-            return renderFm(e, {0.003, 0.35, 0.4, 0.06, false, 30}, 1.0, 2.2, 0.12, 0.6, t,
-                            rate, out);
+            return renderFm(e, {0.003, 0.35, 0.4, 0.06, false, 30}, 1.0, 2.2, 0.12, 0.6, t, rate,
+                            out);
         case Instrument::Kick:
             return renderKick(t, rate, out);
         case Instrument::HiHat:
@@ -1017,8 +1017,7 @@ void renderNote(const NoteEvent& e, const Tables& t, int rate, std::vector<float
 
 // ---------------------------------------------------------------------------------------------
 // Effects. Each runs over the loop as a ring: it first hears the last stretch of the loop, so
-// that what rings on into the beginning is what the end leaves behind. Each works through the
-// whole loop one filter at a time, which keeps the filter's state in registers.
+// that what rings on into the beginning is what the end leaves behind.
 
 /// The order in which an effect hears a loop of n frames: the last `preroll` frames (round
 /// the loop more than once if the loop is shorter), then the whole loop.
@@ -1204,8 +1203,8 @@ double frequencyOf(const Track& t, const Voice& v, const Note& note, double beat
         // The chord's root sits near the voice's tonic, so the harmony moves by small steps.
         shift = -12 * floorDiv(semitones(t.scale, root) + 5, 12);
     }
-    const int midi = 12 * (v.octave + 1) + t.tonic + semitones(t.scale, index) +
-                     note.accidental + shift;
+    const int midi =
+        12 * (v.octave + 1) + t.tonic + semitones(t.scale, index) + note.accidental + shift;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
 
@@ -1255,7 +1254,8 @@ void renderVoice(const Track& t, const Voice& v, std::uint32_t voiceIndex, const
                 const std::uint32_t seed = hashPair(voiceIndex + 1, ++count);
                 const double held = s.beats * v.legato * spb;
                 auto [it, added] = rendered.try_emplace({frequency, held});
-                if (added) renderNote({v.instrument, frequency, held, seed}, tables, rate, it->second);
+                if (added)
+                    renderNote({v.instrument, frequency, held, seed}, tables, rate, it->second);
                 addNote(loop, it->second, start, v.gain * accent(t, beat, seed));
             };
             if (s.hit) play(0);

@@ -48,6 +48,7 @@ public:
     std::vector<std::int16_t> render(std::string_view trackName,
                                      int sampleRate = DEFAULT_SAMPLE_RATE) const;
 
+    /// The score of one track, as read from a music file.
     struct Track;
 
 private:

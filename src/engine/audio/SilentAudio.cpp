@@ -10,7 +10,9 @@ namespace engine {
 namespace {
 
 // NaN, which a broken tween could hand over, counts as silence.
-double clampVolume(double volume) { return std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0); }
+double clampVolume(double volume) {
+    return std::isnan(volume) ? 0.0 : std::clamp(volume, 0.0, 1.0);
+}
 
 }  // namespace
 
@@ -78,13 +80,14 @@ std::span<const SilentAudio::LevelChange> SilentAudio::history(SourceId id) cons
 }
 
 SilentAudio::Source* SilentAudio::find(SourceId id) {
-    if (!id.valid() || id.value > sources_.size()) return nullptr;
-    return &sources_[id.value - 1];
+    return isOurs(id) ? &sources_[id.value - 1] : nullptr;
 }
 
 const SilentAudio::Source* SilentAudio::find(SourceId id) const {
-    return const_cast<SilentAudio*>(this)->find(id);
+    return isOurs(id) ? &sources_[id.value - 1] : nullptr;
 }
+
+bool SilentAudio::isOurs(SourceId id) const { return id.valid() && id.value <= sources_.size(); }
 
 double SilentAudio::levelOf(const Source& s) const { return s.playing ? s.volume * master_ : 0.0; }
 

@@ -61,6 +61,7 @@ private:
         std::vector<LevelChange> history;
     };
 
+    bool isOurs(SourceId id) const;
     Source* find(SourceId id);
     const Source* find(SourceId id) const;
     double levelOf(const Source& source) const;

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <map>
 #include <numbers>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,13 @@ using namespace engine;
 namespace {
 
 // The music clips the game registers at start-up.
-const char* const GAME_TRACKS[] = {"StartSound",    "SceneSound05",  "SceneSound01", "SceneSound02",
-                                   "SceneSound04",  "SceneSound03",  "EndingSound",  "DoctorSound01",
+const char* const GAME_TRACKS[] = {"StartSound",    "SceneSound05", "SceneSound01", "SceneSound02",
+                                   "SceneSound04",  "SceneSound03", "EndingSound",  "DoctorSound01",
                                    "DoctorSound02", "OldGuySound01"};
 
-// The shipped tracks are checked at half the device's rate: every property below is one of
-// the music, not of the rate, and the suite runs under the sanitizers.
-constexpr int CHECK_RATE = 22050;
+// The shipped tracks are checked at a lower rate than the device's: every property below is
+// one of the music, not of the rate, and the suite runs under the sanitizers.
+constexpr int CHECK_RATE = 16000;
 constexpr double FULL_SCALE = 32768;
 
 std::filesystem::path shippedMusic() {
@@ -40,8 +39,8 @@ MusicSynth loadShipped() {
 
 /// A score of one track "T" in a <music> file.
 MusicSynth score(const std::string& trackAttributes, const std::string& body) {
-    const std::string text = "<music><track name=\"T\" " + trackAttributes + ">" + body +
-                             "</track></music>";
+    const std::string text =
+        "<music><track name=\"T\" " + trackAttributes + ">" + body + "</track></music>";
     Result<MusicSynth> parsed = MusicSynth::parse("test.xml", text);
     EXPECT_TRUE(parsed.ok()) << (parsed.ok() ? "" : parsed.error().message) << "\n" << text;
     return parsed.ok() ? std::move(parsed).value() : MusicSynth();
@@ -82,11 +81,12 @@ Seam seamOf(const std::vector<std::int16_t>& s, int channel, long around) {
 
 /// The step between neighbouring frames that only one in a thousand exceeds.
 double rareStep(const std::vector<std::int16_t>& s, int channel) {
-    std::vector<double> steps;
-    for (long i = 1; i < static_cast<long>(frames(s)); ++i)
-        steps.push_back(std::abs(at(s, i, channel) - at(s, i - 1, channel)));
-    std::sort(steps.begin(), steps.end());
-    return steps[steps.size() * 999 / 1000];
+    std::vector<int> steps(frames(s) - 1);
+    for (std::size_t i = 1; i < frames(s); ++i)
+        steps[i - 1] = std::abs(s[2 * i + channel] - s[2 * i - 2 + channel]);
+    auto rare = steps.begin() + static_cast<long>(steps.size() * 999 / 1000);
+    std::nth_element(steps.begin(), rare, steps.end());
+    return *rare;
 }
 
 void fft(std::vector<std::complex<double>>& a) {
@@ -110,12 +110,13 @@ void fft(std::vector<std::complex<double>>& a) {
     }
 }
 
-/// How the energy between 80 Hz and 2 kHz falls on the twelve pitch classes (0 is C).
+/// How the energy between 80 Hz and 2 kHz falls on the twelve pitch classes (0 is C), from
+/// every other stretch of a quarter of a second or so.
 std::array<double, 12> pitchClassEnergy(const std::vector<std::int16_t>& s, int rate) {
     constexpr std::size_t N = 4096;
     std::array<double, 12> energy{};
     std::vector<std::complex<double>> frame(N);
-    for (std::size_t offset = 0; offset + N <= frames(s); offset += N) {
+    for (std::size_t offset = 0; offset + N <= frames(s); offset += 2 * N) {
         for (std::size_t i = 0; i < N; ++i) {
             const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / N);
             frame[i] = window * (double(s[2 * (offset + i)]) + s[2 * (offset + i) + 1]);
@@ -188,8 +189,10 @@ TEST(ShippedMusic, HasAScoreForEveryTrackOfTheGame) {
     for (const char* name : GAME_TRACKS) EXPECT_TRUE(music.has(name)) << name;
 }
 
-TEST(ShippedMusic, EveryTrackIsAModerateSeamlessLoopOfEightToTwentySeconds) {
+// One test for all that is asked of a shipped track, so that each is rendered only once.
+TEST(ShippedMusic, EveryTrackIsAModerateSeamlessLoopInAScaleOfItsOwn) {
     MusicSynth music = loadShipped();
+    std::map<std::string, std::string> trackOfScale;
     for (const char* name : GAME_TRACKS) {
         SCOPED_TRACE(name);
         const std::vector<std::int16_t> s = music.render(name, CHECK_RATE);
@@ -213,15 +216,9 @@ TEST(ShippedMusic, EveryTrackIsAModerateSeamlessLoopOfEightToTwentySeconds) {
             // the music is elsewhere.
             EXPECT_LE(seamOf(s, channel, 0).step, rareStep(s, channel)) << "channel " << channel;
         }
-    }
-}
 
-TEST(ShippedMusic, EveryTrackKeepsToAScaleOfItsOwn) {
-    MusicSynth music = loadShipped();
-    std::map<std::string, std::string> trackOfScale;
-    for (const char* name : GAME_TRACKS) {
-        SCOPED_TRACE(name);
-        const ScaleFit fit = bestScale(pitchClassEnergy(music.render(name, CHECK_RATE), CHECK_RATE));
+        // The notes are in tune and in key, and each track in a key of its own.
+        const ScaleFit fit = bestScale(pitchClassEnergy(s, CHECK_RATE));
         EXPECT_GT(fit.share, 0.8) << "most of the music lies on the notes of " << fit.scale;
         auto [it, added] = trackOfScale.emplace(fit.scale, name);
         EXPECT_TRUE(added) << "sounds in " << fit.scale << " as " << it->second << " does";
@@ -300,7 +297,8 @@ TEST(MusicSynth, PitchFollowsKeyModeDegreeAndChord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.mode + " " + c.chords + " " + c.note);
-        const std::string chords = *c.chords ? std::string("<chords>") + c.chords + "</chords>" : "";
+        const std::string chords =
+            *c.chords ? std::string("<chords>") + c.chords + "</chords>" : "";
         const std::string follow = *c.chords ? " follow=\"chord\"" : "";
         MusicSynth music =
             score(std::string("key=\"") + c.key + "\" mode=\"" + c.mode +
@@ -309,8 +307,7 @@ TEST(MusicSynth, PitchFollowsKeyModeDegreeAndChord) {
                       "\"" + follow + ">" + c.note + ":4</voice>");
         const std::vector<std::int16_t> s = music.render("T", CHECK_RATE);
         ASSERT_EQ(frames(s), 4u * CHECK_RATE) << "one bar of four beats at 60 a minute";
-        const double found =
-            strongestFrequency(s, CHECK_RATE, CHECK_RATE, c.hz * 0.9, c.hz * 1.1);
+        const double found = strongestFrequency(s, CHECK_RATE, CHECK_RATE, c.hz * 0.9, c.hz * 1.1);
         EXPECT_NEAR(found / c.hz, 1.0, 0.003) << found << " Hz";
     }
 }
@@ -329,9 +326,9 @@ TEST(MusicSynth, LoopLastsExactlyItsBars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.track);
-        MusicSynth music = score(std::string("key=\"C\" reverb=\"0\" ") + c.track,
-                                 std::string("<voice instrument=\"bass\">") + c.pattern +
-                                     "</voice>");
+        MusicSynth music =
+            score(std::string("key=\"C\" reverb=\"0\" ") + c.track,
+                  std::string("<voice instrument=\"bass\">") + c.pattern + "</voice>");
         EXPECT_EQ(frames(music.render("T", c.rate)), c.frames);
     }
 }
@@ -354,8 +351,8 @@ TEST(MusicSynth, WhatSoundsAtTheEndCarriesOnIntoTheBeginning) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MusicSynth music = score(std::string("key=\"C\" tempo=\"120\" bars=\"1\" ") + c.effects,
-                                 c.voice);
+        MusicSynth music =
+            score(std::string("key=\"C\" tempo=\"120\" bars=\"1\" ") + c.effects, c.voice);
         const std::vector<std::int16_t> s = music.render("T");
         double heard = 0;
         for (long i = -100; i < 100; ++i)
@@ -371,8 +368,8 @@ TEST(MusicSynth, WhatSoundsAtTheEndCarriesOnIntoTheBeginning) {
 }
 
 TEST(MusicSynth, AnUnknownNameRendersAQuietHumThatLoops) {
-    MusicSynth music = score("key=\"C\" tempo=\"100\" bars=\"1\"",
-                             "<voice instrument=\"bass\">1:4</voice>");
+    MusicSynth music =
+        score("key=\"C\" tempo=\"100\" bars=\"1\"", "<voice instrument=\"bass\">1:4</voice>");
     const std::vector<std::int16_t> s = music.render("NoSuchSound");
     EXPECT_EQ(frames(s), 2u * 44100);
     const double rms = rmsOf(s, 0, frames(s));
@@ -398,7 +395,8 @@ TEST(MusicFile, EveryFaultIsReportedWithItsLine) {
         {"<tracks/>", "f.xml:1: the root element must be <music>"},
         {track("tempi=\"9\"", voice), "f.xml:2: track T: <track> has no attribute tempi"},
         {track("mode=\"blues\"", voice), "f.xml:2: track T: no mode blues"},
-        {"<music>\n<track name=\"T\" key=\"H\" tempo=\"80\" bars=\"1\">" + voice + "</track></music>",
+        {"<music>\n<track name=\"T\" key=\"H\" tempo=\"80\" bars=\"1\">" + voice +
+             "</track></music>",
          "f.xml:2: track T: key \"H\" is not a note name"},
         {track("", "<voice instrument=\"kazoo\">1:4</voice>"),
          "f.xml:3: track T: voice 1: no instrument kazoo"},

@@ -74,8 +74,8 @@ TEST_F(SilentAudioTest, VolumesOutsideTheUnitRangeAreClamped) {
         double given;
         double kept;
     };
-    const Case cases[] = {{-0.5, 0}, {1.5, 1}, {0.25, 0.25},
-                          {std::numeric_limits<double>::quiet_NaN(), 0}};
+    const Case cases[] = {
+        {-0.5, 0}, {1.5, 1}, {0.25, 0.25}, {std::numeric_limits<double>::quiet_NaN(), 0}};
     audio.start(house);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
@@ -123,8 +123,8 @@ TEST_F(SilentAudioTest, HistoryKeepsWhatHoldsAtTheEndOfEachInstant) {
     audio.setMasterVolume(0.5);
     at(400);
     audio.stop(house);
-    EXPECT_EQ(historyOf(house), (std::vector<SilentAudio::LevelChange>{
-                                    {100, 1}, {200, 0.25}, {400, 0}}));
+    EXPECT_EQ(historyOf(house),
+              (std::vector<SilentAudio::LevelChange>{{100, 1}, {200, 0.25}, {400, 0}}));
 }
 
 TEST_F(SilentAudioTest, HistoryDropsTheOldestChangesBeyondItsLimit) {
