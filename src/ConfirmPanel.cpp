@@ -10,7 +10,8 @@
 
 ConfirmPanel::ConfirmPanel() {
     setName("confirmPanel");
-    addedListener_ = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdded(); });
+    addedListener_ =
+        addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdded(); });
 }
 
 ConfirmPanel::~ConfirmPanel() = default;
@@ -40,9 +41,10 @@ void ConfirmPanel::create(const std::string& question, std::function<void()> con
     mainMovie_->addChild(cancleBtn_);
     mainMovie_->setMouseEnabled(false);
     mainMovie_->setMouseChildren(false);
-    confirmListener_ =
-        confirmBtn_->addEventListener(engine::PointerEvent::TAP, [this](engine::Event&) { confirmTapped(); });
-    cancelListener_ = cancleBtn_->addEventListener(engine::PointerEvent::TAP, [this](engine::Event&) { close(); });
+    confirmListener_ = confirmBtn_->addEventListener(engine::PointerEvent::TAP,
+                                                     [this](engine::Event&) { confirmTapped(); });
+    cancelListener_ = cancleBtn_->addEventListener(engine::PointerEvent::TAP,
+                                                   [this](engine::Event&) { close(); });
 }
 
 void ConfirmPanel::onAdded() {
@@ -52,7 +54,8 @@ void ConfirmPanel::onAdded() {
     setMouseEnabled(true);
     setPosition(Game::STAGE_WIDTH / 2, Game::STAGE_HEIGHT / 2);
     bg_ = std::make_shared<engine::Shape>(
-        engine::Rect{-Game::STAGE_WIDTH / 2, -Game::STAGE_HEIGHT / 2, Game::STAGE_WIDTH, Game::STAGE_HEIGHT},
+        engine::Rect{-Game::STAGE_WIDTH / 2, -Game::STAGE_HEIGHT / 2, Game::STAGE_WIDTH,
+                     Game::STAGE_HEIGHT},
         engine::Color{0, 0, 0, static_cast<std::uint8_t>(255 * BACKDROP_OPACITY)});
     bg_->setName("bg");
     addChild(bg_);
@@ -78,7 +81,8 @@ void ConfirmPanel::close() {
     if (!mainMovie_ || closeListener_) return;
     mainMovie_->setMouseEnabled(false);
     mainMovie_->setMouseChildren(false);
-    closeListener_ = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepClose(); });
+    closeListener_ =
+        addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepClose(); });
 }
 
 void ConfirmPanel::stepClose() {

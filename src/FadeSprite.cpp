@@ -16,7 +16,8 @@ void FadeSprite::startFadeIn() {
     setAlpha(0);
     setMouseEnabled(false);
     setMouseChildren(false);
-    fadeListener_ = addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepFadeIn(); });
+    fadeListener_ =
+        addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepFadeIn(); });
 }
 
 void FadeSprite::stepFadeIn() {

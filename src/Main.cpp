@@ -23,7 +23,8 @@ Main::Main() {
     sceneStage_ = std::make_shared<engine::Container>();
     itemStage_ = std::make_shared<engine::Container>();
     subtitle_ = std::make_shared<engine::Container>();
-    addedListener_ = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdd(); });
+    addedListener_ =
+        addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdd(); });
 }
 
 void Main::shutDown() {
@@ -79,7 +80,8 @@ void Main::createSubtitle() {
     // Subtitles take no taps: what lies beneath them must stay reachable.
     subtitle_->setMouseEnabled(false);
     subtitle_->setMouseChildren(false);
-    TextContentManager::getInstance().init(*subtitle_, engine::Platform::get().config().resourceDir / "content");
+    TextContentManager::getInstance().init(
+        *subtitle_, engine::Platform::get().config().resourceDir / "content");
 }
 
 void Main::createSceneStage() {
@@ -106,7 +108,8 @@ void Main::registerSounds() {
         {"oldguy01", "OldGuySound01"},
     };
     for (auto [id, clip] : tracks) {
-        sound.registerSound(std::make_shared<MusicClipSource>(clip), id, false, true, 1, "application");
+        sound.registerSound(std::make_shared<MusicClipSource>(clip), id, false, true, 1,
+                            "application");
     }
     sound.fade("application", -1, 1);
 }

@@ -1,9 +1,10 @@
 #include "Scene.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "engine/assets/AssetLibrary.h"
@@ -19,7 +20,8 @@ Scene::Scene(std::string roomId) : roomId_(std::move(roomId)) {
 std::string Scene::sceneClassName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
@@ -42,8 +44,10 @@ std::shared_ptr<engine::Clip> Scene::createClip(std::string_view className) {
 void Scene::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
     id_ = std::move(id);
     mainMovie_ = std::move(clip);
-    introListener_ = mainMovie_->addEventListener(FINISHED_INTRO, [this](engine::Event&) { introFinished(); });
-    outroListener_ = mainMovie_->addEventListener(FINISHED_OUTRO, [this](engine::Event&) { outroFinished(); });
+    introListener_ =
+        mainMovie_->addEventListener(FINISHED_INTRO, [this](engine::Event&) { introFinished(); });
+    outroListener_ =
+        mainMovie_->addEventListener(FINISHED_OUTRO, [this](engine::Event&) { outroFinished(); });
     addChild(mainMovie_);
     initButtons();
 }
@@ -54,7 +58,8 @@ void Scene::playIntro(const std::string& id) {
     std::string label = "INTRO" + id;
     if (!mainMovie_->hasLabel(label)) {
         // A fault of the clip: say so and count the entry as done, so that the game goes on.
-        std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(), label.c_str());
+        std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(),
+                     label.c_str());
         missingEntry_.start(0, [this] { introFinished(); });
         return;
     }

@@ -1,6 +1,8 @@
 // The program: parses the command line, sets up the platform and the game, and hands control to
 // the window or, with --headless, to the automation script.
 
+#include "Main.h"
+
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,7 +16,6 @@
 #include <sstream>
 #include <string>
 
-#include "Main.h"
 #include "automation/GameAutomation.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/MixerAudio.h"
@@ -88,7 +89,8 @@ fs::path resourceDir() {
 }
 
 fs::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "corvane";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "corvane";
     if (const char* home = std::getenv("HOME"); home && *home) {
         return fs::path(home) / ".local" / "share" / "corvane";
     }
@@ -139,8 +141,10 @@ int main(int argc, char** argv) {
         // The window plays sound; headless runs keep the platform's silent device, which records
         // every level. The device must be in place before the game registers its music.
         if (!options->headless) {
-            auto music = engine::MusicSynth::loadOrReport(config.resourceDir / "assets" / "music" / "tracks.xml");
-            platform.setAudio(std::make_unique<engine::MixerAudio>(std::move(music), &platform.clock()));
+            auto music = engine::MusicSynth::loadOrReport(config.resourceDir / "assets" / "music" /
+                                                          "tracks.xml");
+            platform.setAudio(
+                std::make_unique<engine::MixerAudio>(std::move(music), &platform.clock()));
         }
         auto root = std::make_shared<Main>();
         platform.stage().addChild(root);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "ConfirmPanel.h"
+#include "FadeSprite.h"
 #include "Main.h"
 #include "Scene.h"
 #include "engine/core/PointerEvent.h"
-#include "engine/core/TextField.h"
-#include "ConfirmPanel.h"
-#include "FadeSprite.h"
 #include "engine/core/Stage.h"
+#include "engine/core/TextField.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/HtmlText.h"
 #include "managers/GameStatus.h"
@@ -52,7 +52,8 @@ ConfirmPanel* topmostPanel(engine::DisplayObject& o) {
     if (!c || !o.visible()) return nullptr;
     const auto& kids = c->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (auto* panel = dynamic_cast<ConfirmPanel*>(it->get()); panel && panel->visible()) return panel;
+        if (auto* panel = dynamic_cast<ConfirmPanel*>(it->get()); panel && panel->visible())
+            return panel;
         if (ConfirmPanel* inner = topmostPanel(**it)) return inner;
     }
     return nullptr;
@@ -131,19 +132,19 @@ std::vector<std::string> GameAutomation::hotspotPaths() {
 
 std::string GameAutomation::subtitle() {
     std::string text;
-    std::function<void(const engine::DisplayObject&)> collect = [&](const engine::DisplayObject& o) {
-        if (!o.visible()) return;
-        if (auto* field = dynamic_cast<const engine::TextField*>(&o)) text += field->text();
-        if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
-            for (const auto& child : c->children()) collect(*child);
-        }
-    };
+    std::function<void(const engine::DisplayObject&)> collect =
+        [&](const engine::DisplayObject& o) {
+            if (!o.visible()) return;
+            if (auto* field = dynamic_cast<const engine::TextField*>(&o)) text += field->text();
+            if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
+                for (const auto& child : c->children()) collect(*child);
+            }
+        };
     collect(main_.subtitle());
     return text;
 }
 
 std::vector<std::string> GameAutomation::items() { return ItemManager::getInstance().items(); }
-
 
 bool GameAutomation::waitingForPlayer() {
     if (SceneManager::getInstance().switching()) return false;
@@ -153,7 +154,8 @@ bool GameAutomation::waitingForPlayer() {
     return !s->mainMovie() || s->mainMovie()->standsStill();
 }
 
-engine::Result<bool> GameAutomation::expect(std::string_view what, const std::vector<std::string>& args) {
+engine::Result<bool> GameAutomation::expect(std::string_view what,
+                                            const std::vector<std::string>& args) {
     if (what == "items") {
         std::string want = args.empty() ? "" : args[0];
         std::string have = joined(items());
@@ -184,7 +186,8 @@ engine::Result<bool> GameAutomation::expect(std::string_view what, const std::ve
     }
     if (what == "remark") {
         if (args.size() != 1) return engine::Error{"usage: expect remark KEY"};
-        std::string want = engine::HtmlText::plainText(TextContentManager::getInstance().getDiaSubtitle(args[0]));
+        std::string want =
+            engine::HtmlText::plainText(TextContentManager::getInstance().getDiaSubtitle(args[0]));
         if (want.empty()) return engine::Error{"there is no remark " + args[0]};
         std::string have = subtitle();
         if (have != want) return engine::Error{"the subtitle is \"" + have + "\""};
@@ -199,7 +202,8 @@ engine::Result<bool> GameAutomation::expect(std::string_view what, const std::ve
     return engine::Error{"unknown expectation " + std::string(what)};
 }
 
-engine::Result<bool> GameAutomation::command(std::string_view verb, const std::vector<std::string>& args) {
+engine::Result<bool> GameAutomation::command(std::string_view verb,
+                                             const std::vector<std::string>& args) {
     if (verb == "goto") return gotoScene(args);
     if (verb == "set") return setState(args);
     if (verb == "give") {

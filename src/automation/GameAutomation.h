@@ -17,8 +17,10 @@ public:
     std::string subtitle() override;
     std::vector<std::string> items() override;
     bool waitingForPlayer() override;
-    engine::Result<bool> expect(std::string_view what, const std::vector<std::string>& args) override;
-    engine::Result<bool> command(std::string_view verb, const std::vector<std::string>& args) override;
+    engine::Result<bool> expect(std::string_view what,
+                                const std::vector<std::string>& args) override;
+    engine::Result<bool> command(std::string_view verb,
+                                 const std::vector<std::string>& args) override;
     engine::Result<bool> type(std::string_view text) override;
 
 private:

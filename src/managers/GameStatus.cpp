@@ -8,9 +8,6 @@
 
 namespace {
 
-// The single instance, dropped by reset.
-std::unique_ptr<GameStatus> instance;
-
 double draw() { return engine::Platform::get().random().next(); }
 
 // The progress part as a fresh game has it, in this order.
@@ -22,50 +19,107 @@ struct Initial {
 std::vector<Initial> initialProgress() {
     const GameValue no(false), yes(true);
     return {
-        {"isNurseShowUp", no},      {"isNurseGaveKey", no},     {"isSeenByNurse", no},
-        {"isCoffeeEmpty", no},      {"isManInToilet", no},      {"isBoxKey", no},
-        {"isBoxOpened", no},        {"isBrakeOn", yes},         {"isCheBook", no},
-        {"isRemoter", no},          {"isRemoterUsed", no},      {"isDoctorRun", no},
-        {"isCoat", no},             {"isWoodDoorFall", no},     {"isCorvaneTalked", no},
-        {"isKeycard", no},          {"isLamp", no},             {"isLighter", no},
-        {"isMabu", no},             {"isStoneMan", no},         {"isDogStep1", no},
-        {"isDogShown", no},         {"isCard", no},             {"isLiftUnlocked", no},
-        {"isLiftKey", no},          {"isOfficeUnlocked", no},   {"isOfficeKeyboard", no},
-        {"isBlueGlass", no},        {"isRedGlass", no},         {"isGreenGlass", no},
-        {"isGreenGlassSet", yes},   {"isRedGlassSet", yes},     {"isBlueGlassSet", no},
+        {"isNurseShowUp", no},
+        {"isNurseGaveKey", no},
+        {"isSeenByNurse", no},
+        {"isCoffeeEmpty", no},
+        {"isManInToilet", no},
+        {"isBoxKey", no},
+        {"isBoxOpened", no},
+        {"isBrakeOn", yes},
+        {"isCheBook", no},
+        {"isRemoter", no},
+        {"isRemoterUsed", no},
+        {"isDoctorRun", no},
+        {"isCoat", no},
+        {"isWoodDoorFall", no},
+        {"isCorvaneTalked", no},
+        {"isKeycard", no},
+        {"isLamp", no},
+        {"isLighter", no},
+        {"isMabu", no},
+        {"isStoneMan", no},
+        {"isDogStep1", no},
+        {"isDogShown", no},
+        {"isCard", no},
+        {"isLiftUnlocked", no},
+        {"isLiftKey", no},
+        {"isOfficeUnlocked", no},
+        {"isOfficeKeyboard", no},
+        {"isBlueGlass", no},
+        {"isRedGlass", no},
+        {"isGreenGlass", no},
+        {"isGreenGlassSet", yes},
+        {"isRedGlassSet", yes},
+        {"isBlueGlassSet", no},
         {"rgbColorAlphas", GameValue::List{1, 1, 1}},
         {"compareColorAlphas", GameValue::List{}},
-        {"isLightChamberOpen", no}, {"isLightStone", no},       {"isLightStonePicked", no},
-        {"isWindStone", no},        {"isLifeStone", no},        {"isLifeStoneShown", no},
-        {"medicineFeedTimes", 0},   {"maxFeedTimes", 5},        {"isTimeStone", no},
-        {"isGun", no},              {"isTimeStonePicked", no},  {"isFlameStone", no},
-        {"isFlameStoneShown", no},  {"isFlameStoneGenerated", no}, {"isEvilStone", no},
-        {"isNote", no},             {"isRedGlassOnWall", no},   {"isBlueGlassOnWall", no},
-        {"isGreenGlassOnWall", no}, {"isGateOpened", no},       {"isGateOpenning", no},
-        {"usedStone", 0},           {"isPlateOut", no},         {"isFile", no},
-        {"compareColor", 0},        {"section", 0},             {"pswdOnCard", ""},
-        {"pswdOnFloor", ""},        {"medicineArray", GameValue::List{}},
-        {"isOldGuyShown", no},      {"isOldGuyShown2", no},     {"isFolder", no},
-        {"isTimeRoomBroken", no},   {"isOfficeBoxOpened", no},  {"isAttacked", no},
-        {"isCarBroken", no},        {"isLadderBroken", yes},    {"isToolcase", no},
-        {"isToolcaseFallen", yes},  {"isTire", no},             {"isTireCoverOpen", no},
-        {"isGreenKey", no},         {"isLiquid", no},           {"isDoorDestroyed", no},
-        {"isRifle", no},            {"isShoot", no},            {"isLadderUseful", no},
-        {"isLittleManDone", no},    {"isWatch", no},            {"isGreenDoorBroken", no},
-        {"gameTime", 0},            {"gameStartTime", 0},       {"countLightStone", no},
-        {"countLifeStone", no},     {"countWindStone", no},     {"countFireStone", no},
-        {"countTimeStone", no},     {"countEvilStone", no},
+        {"isLightChamberOpen", no},
+        {"isLightStone", no},
+        {"isLightStonePicked", no},
+        {"isWindStone", no},
+        {"isLifeStone", no},
+        {"isLifeStoneShown", no},
+        {"medicineFeedTimes", 0},
+        {"maxFeedTimes", 5},
+        {"isTimeStone", no},
+        {"isGun", no},
+        {"isTimeStonePicked", no},
+        {"isFlameStone", no},
+        {"isFlameStoneShown", no},
+        {"isFlameStoneGenerated", no},
+        {"isEvilStone", no},
+        {"isNote", no},
+        {"isRedGlassOnWall", no},
+        {"isBlueGlassOnWall", no},
+        {"isGreenGlassOnWall", no},
+        {"isGateOpened", no},
+        {"isGateOpenning", no},
+        {"usedStone", 0},
+        {"isPlateOut", no},
+        {"isFile", no},
+        {"compareColor", 0},
+        {"section", 0},
+        {"pswdOnCard", ""},
+        {"pswdOnFloor", ""},
+        {"medicineArray", GameValue::List{}},
+        {"isOldGuyShown", no},
+        {"isOldGuyShown2", no},
+        {"isFolder", no},
+        {"isTimeRoomBroken", no},
+        {"isOfficeBoxOpened", no},
+        {"isAttacked", no},
+        {"isCarBroken", no},
+        {"isLadderBroken", yes},
+        {"isToolcase", no},
+        {"isToolcaseFallen", yes},
+        {"isTire", no},
+        {"isTireCoverOpen", no},
+        {"isGreenKey", no},
+        {"isLiquid", no},
+        {"isDoorDestroyed", no},
+        {"isRifle", no},
+        {"isShoot", no},
+        {"isLadderUseful", no},
+        {"isLittleManDone", no},
+        {"isWatch", no},
+        {"isGreenDoorBroken", no},
+        {"gameTime", 0},
+        {"gameStartTime", 0},
+        {"countLightStone", no},
+        {"countLifeStone", no},
+        {"countWindStone", no},
+        {"countFireStone", no},
+        {"countTimeStone", no},
+        {"countEvilStone", no},
     };
 }
 
 }  // namespace
 
-GameStatus& GameStatus::getInstance() {
-    if (!instance) instance.reset(new GameStatus());
-    return *instance;
-}
+GameStatus& GameStatus::getInstance() { return SingleInstance<GameStatus>::get(); }
 
-void GameStatus::reset() { instance.reset(); }
+void GameStatus::reset() { SingleInstance<GameStatus>::drop(); }
 
 GameStatus::GameStatus() {
     setUpProgress();
@@ -74,7 +128,8 @@ GameStatus::GameStatus() {
 }
 
 void GameStatus::setUpProgress() {
-    for (auto& field : initialProgress()) progress_.emplace_back(field.name, std::move(field.value));
+    for (auto& field : initialProgress())
+        progress_.emplace_back(field.name, std::move(field.value));
 }
 
 void GameStatus::drawCodes() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "managers/GameValue.h"
+#include "utils/SingleInstance.h"
 
 /// The one record of a game's progress. The transient part lives for the run only; the progress
 /// part is an open set of named values, saved as a whole by the saved game, in the order in
@@ -38,6 +39,7 @@ public:
     void initMedicine(const std::vector<std::string>& names);
 
 private:
+    friend class SingleInstance<GameStatus>;
     GameStatus();
     void setUpProgress();
     void drawCodes();

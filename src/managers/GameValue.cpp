@@ -65,8 +65,8 @@ GameValue GameValue::read(std::string_view w) {
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = w.find(',', start);
-        items.push_back(readScalar(w.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                   : comma - start)));
+        items.push_back(readScalar(w.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -4,19 +4,11 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-// The single instance, dropped by reset.
-std::unique_ptr<ItemManager> instance;
-}  // namespace
-
-ItemManager& ItemManager::getInstance() {
-    if (!instance) instance.reset(new ItemManager());
-    return *instance;
-}
+ItemManager& ItemManager::getInstance() { return SingleInstance<ItemManager>::get(); }
 
 void ItemManager::reset() {
     std::fputs("item manager. reset!\n", stderr);
-    instance.reset();
+    SingleInstance<ItemManager>::drop();
 }
 
 bool ItemManager::hasItem(std::string_view id) const {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "utils/SingleInstance.h"
+
 /// The items the player holds, newest first. The item bar, the carousel and the dialogs it opens
 /// belong here too; so far it keeps the list that the saved game writes and reads.
 class ItemManager {
@@ -22,6 +24,7 @@ public:
     void setItems(std::vector<std::string> items) { items_ = std::move(items); }
 
 private:
+    friend class SingleInstance<ItemManager>;
     ItemManager() = default;
     std::vector<std::string> items_;
 };

@@ -8,19 +8,14 @@
 #include "managers/TextContentManager.h"
 #include "utils/SoundManager.h"
 
-namespace {
-// The single instance, dropped by reset.
-std::unique_ptr<MobileEventManager> instance;
-}  // namespace
-
 MobileEventManager& MobileEventManager::getInstance() {
-    if (!instance) instance.reset(new MobileEventManager());
-    return *instance;
+    return SingleInstance<MobileEventManager>::get();
 }
 
 void MobileEventManager::reset() {
-    if (instance) instance->release();
-    instance.reset();
+    if (MobileEventManager* manager = SingleInstance<MobileEventManager>::existing())
+        manager->release();
+    SingleInstance<MobileEventManager>::drop();
 }
 
 void MobileEventManager::release() {
@@ -42,13 +37,15 @@ void MobileEventManager::init(Main& root) {
     activateListener_ = app.addEventListener(engine::Application::ACTIVATE, [](engine::Event&) {
         SoundManager::getInstance().fade("application", -1, 1);
     });
-    keyListener_ = app.addEventListener(engine::KeyEvent::KEY_DOWN, [this](engine::Event& e) { onKey(e); });
+    keyListener_ =
+        app.addEventListener(engine::KeyEvent::KEY_DOWN, [this](engine::Event& e) { onKey(e); });
 }
 
 void MobileEventManager::onKey(engine::Event& event) {
     auto* key = dynamic_cast<engine::KeyEvent*>(&event);
     if (!key) return;
-    if (key->key() != engine::KeyEvent::Key::Back && key->key() != engine::KeyEvent::Key::Home) return;
+    if (key->key() != engine::KeyEvent::Key::Back && key->key() != engine::KeyEvent::Key::Home)
+        return;
     key->preventDefault();
     if (!confirmPanel_) readyExitApp();
 }
@@ -57,9 +54,10 @@ void MobileEventManager::readyExitApp() {
     if (!application_) return;
     confirmPanel_ = std::make_shared<ConfirmPanel>();
     confirmPanel_->setName("exitDialog");
-    confirmPanel_->create(TextContentManager::getInstance().getDiaSubtitle("confirm_exit"), [this] { exitApp(); });
-    closeListener_ =
-        confirmPanel_->addEventListener(engine::Event::CLOSE, [this](engine::Event&) { exitDialogClosed(); });
+    confirmPanel_->create(TextContentManager::getInstance().getDiaSubtitle("confirm_exit"),
+                          [this] { exitApp(); });
+    closeListener_ = confirmPanel_->addEventListener(
+        engine::Event::CLOSE, [this](engine::Event&) { exitDialogClosed(); });
     // Above the root, so that it covers every layer and every other dialog.
     engine::Platform::get().stage().addChild(confirmPanel_);
     // The carousel, once it exists, idles while the dialog is up.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/EventDispatcher.h"
+#include "utils/SingleInstance.h"
 
 class ConfirmPanel;
 class Main;
@@ -28,6 +29,7 @@ public:
     ConfirmPanel* confirmPanel() const { return confirmPanel_.get(); }
 
 private:
+    friend class SingleInstance<MobileEventManager>;
     MobileEventManager() = default;
     void release();
     void onKey(engine::Event& event);

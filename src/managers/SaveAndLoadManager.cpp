@@ -21,7 +21,8 @@ std::vector<std::string_view> split(std::string_view text, char at) {
     std::size_t start = 0;
     for (;;) {
         std::size_t next = text.find(at, start);
-        parts.push_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
+        parts.push_back(text.substr(
+            start, next == std::string_view::npos ? std::string_view::npos : next - start));
         if (next == std::string_view::npos) return parts;
         start = next + 1;
     }
@@ -99,7 +100,9 @@ bool SaveAndLoadManager::loadGame() {
     return saved && applySaveText(*saved);
 }
 
-void SaveAndLoadManager::startRecordTime() { GameStatus::getInstance().set("gameStartTime", appClockMs()); }
+void SaveAndLoadManager::startRecordTime() {
+    GameStatus::getInstance().set("gameStartTime", appClockMs());
+}
 
 void SaveAndLoadManager::endRecordTime() {
     GameStatus& status = GameStatus::getInstance();

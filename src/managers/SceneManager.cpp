@@ -9,28 +9,26 @@
 #include "scenes/PlayableScene.h"
 
 namespace {
-// The single instance, dropped by reset.
-std::unique_ptr<SceneManager> instance;
 // The introduction hands over to the first place without the pause.
 constexpr std::string_view INTRODUCTION_ID = "IntroductionMovie";
 }  // namespace
 
-SceneManager& SceneManager::getInstance() {
-    if (!instance) instance.reset(new SceneManager());
-    return *instance;
-}
+SceneManager& SceneManager::getInstance() { return SingleInstance<SceneManager>::get(); }
 
 void SceneManager::reset() {
-    if (!instance) return;
-    if (instance->outScene_) instance->outScene_->removeEventListener(instance->outListener_);
-    if (instance->inScene_) instance->inScene_->removeEventListener(instance->inListener_);
-    instance.reset();
+    if (SceneManager* manager = SingleInstance<SceneManager>::existing()) manager->stopListening();
+    SingleInstance<SceneManager>::drop();
+}
+
+void SceneManager::stopListening() {
+    if (outScene_ && outListener_) outScene_->removeEventListener(outListener_);
+    if (inScene_ && inListener_) inScene_->removeEventListener(inListener_);
+    outListener_ = inListener_ = 0;
 }
 
 void SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
                                std::string outId, std::string inId) {
-    if (outScene_ && outListener_) outScene_->removeEventListener(outListener_);
-    if (inScene_ && inListener_) inScene_->removeEventListener(inListener_);
+    stopListening();
     pause_.stop();
     entering_ = false;
     outScene_ = std::move(outScene);
@@ -51,7 +49,8 @@ void SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<
     TextContentManager::getInstance().updatePlaneSubtitle();
 }
 
-void SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outId, std::string inId) {
+void SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outId,
+                                std::string inId) {
     switchScene(inScene_, std::move(inScene), std::move(outId), std::move(inId));
 }
 
@@ -108,4 +107,6 @@ std::optional<std::string> SceneManager::currentSceneId() const {
     return inScene_->id();
 }
 
-bool SceneManager::switching() const { return outScene_ != nullptr || pause_.running() || entering_; }
+bool SceneManager::switching() const {
+    return outScene_ != nullptr || pause_.running() || entering_;
+}

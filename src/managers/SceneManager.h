@@ -6,6 +6,7 @@
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Timer.h"
+#include "utils/SingleInstance.h"
 
 class Scene;
 namespace engine {
@@ -26,7 +27,8 @@ public:
     void switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
                      std::string outId = "", std::string inId = "");
     /// A switch away from the current scene, for callers that are not scenes.
-    void switchDirect(std::shared_ptr<Scene> inScene, std::string outId = "", std::string inId = "");
+    void switchDirect(std::shared_ptr<Scene> inScene, std::string outId = "",
+                      std::string inId = "");
     void hideArrows();
     void showArrows();
 
@@ -38,7 +40,10 @@ public:
     bool switching() const;
 
 private:
+    friend class SingleInstance<SceneManager>;
     SceneManager() = default;
+    /// Drops the listeners of a switch under way.
+    void stopListening();
     void outSceneFinished();
     void showInScene();
     void inSceneEntered();

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The single instance, dropped by reset.
-std::unique_ptr<TextContentManager> instance;
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -36,7 +33,8 @@ std::size_t codePoints(std::string_view utf8) {
 }
 
 void replaceAll(std::string& text, std::string_view what, std::string_view with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
     }
 }
@@ -44,11 +42,10 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
 }  // namespace
 
 TextContentManager& TextContentManager::getInstance() {
-    if (!instance) instance.reset(new TextContentManager());
-    return *instance;
+    return SingleInstance<TextContentManager>::get();
 }
 
-void TextContentManager::reset() { instance.reset(); }
+void TextContentManager::reset() { SingleInstance<TextContentManager>::drop(); }
 
 void TextContentManager::init(engine::Container& layer, const std::filesystem::path& contentDir) {
     std::string documents[5];
@@ -65,8 +62,8 @@ void TextContentManager::initFromText(engine::Container* layer, const std::strin
     joined += "</main>";
     pugi::xml_parse_result parsed = document_.load_buffer(joined.data(), joined.size());
     if (!parsed) {
-        std::fprintf(stderr, "text documents do not parse: %s at offset %td\n", parsed.description(),
-                     parsed.offset);
+        std::fprintf(stderr, "text documents do not parse: %s at offset %td\n",
+                     parsed.description(), parsed.offset);
         document_.reset();
     }
     hideTimer_ = std::make_unique<engine::Timer>();
@@ -99,7 +96,8 @@ std::string TextContentManager::getItemName(std::string_view itemId) const {
 }
 
 double TextContentManager::hideDelay(std::string_view shownText) {
-    double perChar = GameStatus::getInstance().language == "en" ? HIDE_PER_CHAR_EN_MS : HIDE_PER_CHAR_CN_MS;
+    double perChar =
+        GameStatus::getInstance().language == "en" ? HIDE_PER_CHAR_EN_MS : HIDE_PER_CHAR_CN_MS;
     return HIDE_BASE_MS + static_cast<double>(codePoints(shownText)) * perChar;
 }
 

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
-
 #include "engine/platform/Timer.h"
+#include "utils/SingleInstance.h"
 
 namespace engine {
 class Clip;
@@ -20,7 +20,8 @@ class Container;
 class TextContentManager {
 public:
     /// The documents, in the order in which they are joined.
-    static constexpr std::string_view DOCUMENTS[] = {"subtitle", "items", "labels", "medicine", "books"};
+    static constexpr std::string_view DOCUMENTS[] = {"subtitle", "items", "labels", "medicine",
+                                                     "books"};
     /// How long a subtitle stays: a base plus a time per shown character, by language.
     static constexpr double HIDE_BASE_MS = 1000;
     static constexpr double HIDE_PER_CHAR_CN_MS = 100;
@@ -52,6 +53,7 @@ public:
     static double hideDelay(std::string_view shownText);
 
 private:
+    friend class SingleInstance<TextContentManager>;
     TextContentManager() = default;
     void clearLayer();
     void hideCurrent();

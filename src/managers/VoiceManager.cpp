@@ -2,14 +2,6 @@
 
 #include <memory>
 
-namespace {
-// The single instance, dropped by reset.
-std::unique_ptr<VoiceManager> instance;
-}  // namespace
+VoiceManager& VoiceManager::getInstance() { return SingleInstance<VoiceManager>::get(); }
 
-VoiceManager& VoiceManager::getInstance() {
-    if (!instance) instance.reset(new VoiceManager());
-    return *instance;
-}
-
-void VoiceManager::reset() { instance.reset(); }
+void VoiceManager::reset() { SingleInstance<VoiceManager>::drop(); }

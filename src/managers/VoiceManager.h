@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "utils/SingleInstance.h"
+
 /// The hook for spoken voices: remarks and cutscene lines ask for their voice by key. The game
 /// has no recorded voices, so it plays nothing.
 class VoiceManager {
@@ -13,5 +15,6 @@ public:
     void playVoice(std::string_view /*key*/) {}
 
 private:
+    friend class SingleInstance<VoiceManager>;
     VoiceManager() = default;
 };

@@ -9,30 +9,35 @@ Movie::Movie(std::string subtitleId) : movieId_(std::move(subtitleId)) {}
 void Movie::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
     Scene::initScene(std::move(id), std::move(clip));
     initSubtitle(movieId_);
-    completeListener_ = mainMovie()->addEventListener(MOVIE_COMPLETE, [this](engine::Event&) { next(); });
+    completeListener_ =
+        mainMovie()->addEventListener(MOVIE_COMPLETE, [this](engine::Event&) { next(); });
 }
 
 void Movie::initButtons() {
     Scene::initButtons();
     skipBtn_ = getBtn("skipBtn");
     if (skipBtn_) {
-        skipListener_ = skipBtn_->addEventListener(engine::PointerEvent::TAP, [this](engine::Event&) { next(); });
+        skipListener_ = skipBtn_->addEventListener(engine::PointerEvent::TAP,
+                                                   [this](engine::Event&) { next(); });
     }
 }
 
 void Movie::initSubtitle(const std::string& subtitleId) {
     auto& texts = TextContentManager::getInstance();
-    std::string all = texts.textIn(texts.xmllist().child("subtitle").child("movie").child(subtitleId.c_str()));
+    std::string all =
+        texts.textIn(texts.xmllist().child("subtitle").child("movie").child(subtitleId.c_str()));
     subtitles_.clear();
     std::size_t start = 0;
     for (;;) {
         std::size_t feed = all.find('\n', start);
-        subtitles_.push_back(all.substr(start, feed == std::string::npos ? std::string::npos : feed - start));
+        subtitles_.push_back(
+            all.substr(start, feed == std::string::npos ? std::string::npos : feed - start));
         if (feed == std::string::npos) break;
         start = feed + 1;
     }
     currentVoiceIndex_ = 0;
-    subtitleListener_ = mainMovie()->addEventListener(UPDATE_SUBTITLE, [this](engine::Event&) { showNextLine(); });
+    subtitleListener_ =
+        mainMovie()->addEventListener(UPDATE_SUBTITLE, [this](engine::Event&) { showNextLine(); });
 }
 
 void Movie::showNextLine() {

@@ -10,7 +10,8 @@
 
 TextLink::TextLink(std::string id, std::shared_ptr<engine::Clip> clip) : id_(std::move(id)) {
     wrapping_ = clip != nullptr;
-    mainMovie_ = clip ? std::move(clip) : engine::Clip::create(engine::Platform::get().assets(), "AssetTextLink");
+    mainMovie_ = clip ? std::move(clip)
+                      : engine::Clip::create(engine::Platform::get().assets(), "AssetTextLink");
     if (!mainMovie_) {
         std::fprintf(stderr, "asset library has no clip AssetTextLink\n");
         return;
@@ -21,7 +22,8 @@ TextLink::TextLink(std::string id, std::shared_ptr<engine::Clip> clip) : id_(std
             engine::PointerEvent tap(engine::PointerEvent::TAP, {}, false);
             dispatchEvent(tap);
         });
-        listen(*mainMovie_, engine::Event::REMOVED_FROM_STAGE, [this](engine::Event&) { release(); });
+        listen(*mainMovie_, engine::Event::REMOVED_FROM_STAGE,
+               [this](engine::Event&) { release(); });
     } else {
         addChild(mainMovie_);
         setMouseChildren(false);

@@ -4,8 +4,8 @@
 #include "engine/core/PointerEvent.h"
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"
-#include "managers/TextContentManager.h"
 #include "managers/SceneManager.h"
+#include "managers/TextContentManager.h"
 #include "scenes/StartScene.h"
 
 LoadScene::LoadScene() {
@@ -18,12 +18,14 @@ LoadScene::LoadScene() {
 }
 
 std::vector<std::string> LoadScene::medicineNames() {
-    std::string list = TextContentManager::getInstance().xmllist().child("medicine").child("chinese").text().get();
+    std::string list =
+        TextContentManager::getInstance().xmllist().child("medicine").child("chinese").text().get();
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= list.size() && !list.empty()) {
         std::size_t comma = list.find(',', start);
-        names.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        names.push_back(
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -34,12 +36,12 @@ void LoadScene::initButtons() {
     cnBtn_ = getBtn("cnBtn");
     enBtn_ = getBtn("enBtn");
     if (cnBtn_) {
-        cnListener_ = cnBtn_->addEventListener(engine::PointerEvent::TAP,
-                                               [this](engine::Event&) { chooseLanguage(Language::CN); });
+        cnListener_ = cnBtn_->addEventListener(
+            engine::PointerEvent::TAP, [this](engine::Event&) { chooseLanguage(Language::CN); });
     }
     if (enBtn_) {
-        enListener_ = enBtn_->addEventListener(engine::PointerEvent::TAP,
-                                               [this](engine::Event&) { chooseLanguage(Language::EN); });
+        enListener_ = enBtn_->addEventListener(
+            engine::PointerEvent::TAP, [this](engine::Event&) { chooseLanguage(Language::EN); });
     }
 }
 

@@ -56,7 +56,8 @@ bool Map::carBroken() {
 void Map::hospitalTapped() {
     const GameStatus& s = GameStatus::getInstance();
     // The attack comes before the car test.
-    if (s.flag("isOldGuyShown") && s.flag("isStoneMan") && s.flag("isFile") && !s.flag("isAttacked")) {
+    if (s.flag("isOldGuyShown") && s.flag("isStoneMan") && s.flag("isFile") &&
+        !s.flag("isAttacked")) {
         travel("BeAttackedMovie", "");
         return;
     }

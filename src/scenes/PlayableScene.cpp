@@ -19,8 +19,9 @@ void PlayableScene::initItem(std::string_view name, Handler handler, bool visibl
         return;
     }
     if (handler) {
-        auto id = object->addEventListener(engine::PointerEvent::TAP,
-                                           [handler = std::move(handler)](engine::Event&) { handler(); });
+        auto id =
+            object->addEventListener(engine::PointerEvent::TAP,
+                                     [handler = std::move(handler)](engine::Event&) { handler(); });
         hotspots_.push_back({object->weak_from_this(), id});
     }
     object->setVisible(visible);

@@ -11,5 +11,6 @@ class SceneFactory {
 public:
     static bool exists(std::string_view className);
     /// A new scene, or null if no scene class has that name.
-    static std::shared_ptr<Scene> create(std::string_view className, const std::string& roomId = "");
+    static std::shared_ptr<Scene> create(std::string_view className,
+                                         const std::string& roomId = "");
 };

@@ -26,7 +26,8 @@ std::shared_ptr<TextLink> StartScene::wrap(const char* clipName, const char* lab
     if (!clip) return nullptr;
     auto link = std::make_shared<TextLink>(clipName, clip->sharedAs<engine::Clip>());
     link->setLabel(TextContentManager::getInstance().getLabel(labelKey));
-    auto id = link->addEventListener(engine::PointerEvent::TAP, [this, onTap](engine::Event&) { (this->*onTap)(); });
+    auto id = link->addEventListener(engine::PointerEvent::TAP,
+                                     [this, onTap](engine::Event&) { (this->*onTap)(); });
     listeners_.emplace_back(link.get(), id);
     return link;
 }
@@ -101,7 +102,8 @@ void StartScene::continueGame() {
         std::fprintf(stderr, "saved game names an unknown scene %s\n", className.c_str());
         return;
     }
-    SceneManager::getInstance().switchScene(sharedAs<Scene>(), scene, "", status.text("currentSceneInId"));
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(), scene, "",
+                                            status.text("currentSceneInId"));
 }
 
 void StartScene::showScores() { switchToNew("ScoreListMovie"); }

@@ -28,7 +28,8 @@ protected:
     void removedHandler() override;
 
 private:
-    std::shared_ptr<TextLink> wrap(const char* clipName, const char* labelKey, void (StartScene::*onTap)());
+    std::shared_ptr<TextLink> wrap(const char* clipName, const char* labelKey,
+                                   void (StartScene::*onTap)());
     /// Switches to a new scene of the class, if the game has it.
     bool switchToNew(const char* sceneClass);
     void newGame();

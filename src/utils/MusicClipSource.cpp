@@ -11,8 +11,8 @@ MusicClipSource::MusicClipSource(std::string_view className) {
     engine::Platform& platform = engine::Platform::get();
     clip_ = engine::Clip::create(platform.assets(), className);
     if (!clip_) {
-        std::fprintf(stderr, "asset library has no music clip %.*s\n", static_cast<int>(className.size()),
-                     className.data());
+        std::fprintf(stderr, "asset library has no music clip %.*s\n",
+                     static_cast<int>(className.size()), className.data());
     }
     track_ = platform.audio().createSource(className);
 }

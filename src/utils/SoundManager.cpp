@@ -4,20 +4,13 @@
 
 #include "utils/SoundType.h"
 
-namespace {
-// The single instance; it lives for the whole run.
-std::unique_ptr<SoundManager> instance;
-}  // namespace
+SoundManager& SoundManager::getInstance() { return SingleInstance<SoundManager>::get(); }
 
-SoundManager& SoundManager::getInstance() {
-    if (!instance) instance.reset(new SoundManager());
-    return *instance;
-}
+void SoundManager::shutDown() { SingleInstance<SoundManager>::drop(); }
 
-void SoundManager::shutDown() { instance.reset(); }
-
-void SoundManager::registerSound(std::shared_ptr<SoundSource> source, const std::string& id, bool startPlaying,
-                                 bool startSilent, double volume, const std::string& parentId) {
+void SoundManager::registerSound(std::shared_ptr<SoundSource> source, const std::string& id,
+                                 bool startPlaying, bool startSilent, double volume,
+                                 const std::string& parentId) {
     bool display = source->kind() == SoundType::DISPLAY_OBJECT;
     SoundItem* parent = display ? nullptr : getSoundById("application");
     if (!parentId.empty()) parent = getSoundById(parentId);
@@ -40,7 +33,8 @@ void SoundManager::registerSound(std::shared_ptr<SoundSource> source, const std:
 }
 
 void SoundManager::removeSoundById(std::string_view id) {
-    auto it = std::find_if(sounds_.begin(), sounds_.end(), [&](const auto& s) { return s->id == id; });
+    auto it =
+        std::find_if(sounds_.begin(), sounds_.end(), [&](const auto& s) { return s->id == id; });
     if (it == sounds_.end()) return;
     for (auto& s : sounds_) {
         if (s->parent == it->get()) s->parent = nullptr;
@@ -68,7 +62,8 @@ void SoundManager::update(SoundItem& item, std::optional<double> setting) {
     }
 }
 
-void SoundManager::fade(std::string_view id, double from, double to, std::optional<FadeOptions> options) {
+void SoundManager::fade(std::string_view id, double from, double to,
+                        std::optional<FadeOptions> options) {
     SoundItem* item = getSoundById(id);
     if (!item) return;
     if (item->ref && item->ref->restingOnFirstFrame()) item->ref->playFromSecondFrame();
@@ -79,7 +74,8 @@ void SoundManager::fade(std::string_view id, double from, double to, std::option
     item->fade->start(start, target, seconds * 1000, [this, item](double v) { update(*item, v); });
 }
 
-void SoundManager::cross(std::string_view targetId, std::string_view sourceId, std::optional<FadeOptions> options) {
+void SoundManager::cross(std::string_view targetId, std::string_view sourceId,
+                         std::optional<FadeOptions> options) {
     std::string source = sourceId.empty() ? currentId : std::string(sourceId);
     if (targetId == source) {
         fade(targetId, -1, 1, options);

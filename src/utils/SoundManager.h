@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "utils/SingleInstance.h"
 #include "utils/SoundItem.h"
 
 /// The one registry of the game's sound sources, a tree of two levels under "application", and
@@ -24,12 +25,14 @@ public:
     /// Ends the run's registry. The game never resets it; the program's end and tests do.
     static void shutDown();
 
-    void registerSound(std::shared_ptr<SoundSource> source, const std::string& id, bool startPlaying = false,
-                       bool startSilent = true, double volume = 1, const std::string& parentId = "");
+    void registerSound(std::shared_ptr<SoundSource> source, const std::string& id,
+                       bool startPlaying = false, bool startSilent = true, double volume = 1,
+                       const std::string& parentId = "");
     void removeSoundById(std::string_view id);
     SoundItem* getSoundById(std::string_view id);
     /// Fades the item from `from` (-1: its current level) to `to` times its super volume.
-    void fade(std::string_view id, double from, double to, std::optional<FadeOptions> options = std::nullopt);
+    void fade(std::string_view id, double from, double to,
+              std::optional<FadeOptions> options = std::nullopt);
     /// Brings the target up and the source (default: the current music) down.
     void cross(std::string_view targetId, std::string_view sourceId = "",
                std::optional<FadeOptions> options = std::nullopt);
@@ -42,6 +45,7 @@ public:
     std::string currentId;
 
 private:
+    friend class SingleInstance<SoundManager>;
     SoundManager() = default;
     std::vector<std::unique_ptr<SoundItem>> sounds_;
 };

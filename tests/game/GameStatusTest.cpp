@@ -18,16 +18,19 @@ TEST(GameValueReading, ClassifiesWrittenValuesAsTheSavedGameReaderDoes) {
         const char* readBack;
     };
     const Case cases[] = {
-        {"true", "flag", "true"},    {"false", "flag", "false"}, {"5", "number", "5"},
-        {"0.25", "number", "0.25"},  {"NaN", "number", "NaN"},   {"-3", "number", "-3"},
-        {"05", "text", "05"},        {"007", "text", "007"},     {"1.50", "text", "1.50"},
-        {"", "text", ""},            {"1e21", "text", "1e21"},   {"House01", "text", "House01"},
-        {" 5", "text", " 5"},        {"True", "text", "True"},   {"1,0.75,1", "list", "1,0.75,1"},
+        {"true", "flag", "true"},   {"false", "flag", "false"}, {"5", "number", "5"},
+        {"0.25", "number", "0.25"}, {"NaN", "number", "NaN"},   {"-3", "number", "-3"},
+        {"05", "text", "05"},       {"007", "text", "007"},     {"1.50", "text", "1.50"},
+        {"", "text", ""},           {"1e21", "text", "1e21"},   {"House01", "text", "House01"},
+        {" 5", "text", " 5"},       {"True", "text", "True"},   {"1,0.75,1", "list", "1,0.75,1"},
         {"a,", "list", "a,"},
     };
     for (const Case& c : cases) {
         GameValue v = GameValue::read(c.written);
-        std::string kind = v.isFlag() ? "flag" : v.isNumber() ? "number" : v.isList() ? "list" : "text";
+        std::string kind = v.isFlag()     ? "flag"
+                           : v.isNumber() ? "number"
+                           : v.isList()   ? "list"
+                                          : "text";
         EXPECT_EQ(kind, c.kind) << c.written;
         EXPECT_EQ(v.written(), c.readBack) << c.written;
     }
@@ -39,8 +42,15 @@ TEST(GameValueReading, ClassifiesWrittenValuesAsTheSavedGameReaderDoes) {
 
 TEST(GameValueWriting, NumbersTakeTheirShortestForm) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},         {-0.0, "0"},       {5, "5"},          {3725, "3725"},   {100000, "100000"},
-        {0.25, "0.25"},   {0.1 + 0.2, "0.30000000000000004"},   {1e21, "1e+21"},  {1e-7, "1e-7"},
+        {0, "0"},
+        {-0.0, "0"},
+        {5, "5"},
+        {3725, "3725"},
+        {100000, "100000"},
+        {0.25, "0.25"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1e21, "1e+21"},
+        {1e-7, "1e-7"},
         {std::nan(""), "NaN"},
     };
     for (auto [n, text] : cases) {

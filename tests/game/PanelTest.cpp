@@ -4,6 +4,7 @@
 
 #include "ConfirmPanel.h"
 #include "FadeSprite.h"
+#include "Main.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Shape.h"
 #include "engine/core/Stage.h"
@@ -11,7 +12,6 @@
 #include "managers/GameStatus.h"
 #include "managers/TextContentManager.h"
 #include "navigation/TextLink.h"
-#include "Main.h"
 #include "support/TestPlatform.h"
 
 using namespace engine;

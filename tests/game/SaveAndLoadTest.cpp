@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "Main.h"
 #include "engine/platform/NamedStore.h"
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"
 #include "managers/SaveAndLoadManager.h"
-#include "Main.h"
 #include "support/TestPlatform.h"
 
 using testing_support::TestPlatform;
@@ -34,7 +34,8 @@ TEST_F(SavedGame, WritesEveryProgressValueAndTheItemsLast) {
     EXPECT_NE(text.find("&isBrakeOn=true&"), std::string::npos);
     EXPECT_NE(text.find("&rgbColorAlphas=1,0.75,1&"), std::string::npos);
     EXPECT_NE(text.find("&medicineFeedTimes=2&"), std::string::npos);
-    EXPECT_EQ(text.find("isGameStated"), std::string::npos) << "the transient part is never written";
+    EXPECT_EQ(text.find("isGameStated"), std::string::npos)
+        << "the transient part is never written";
     EXPECT_EQ(text.find("language"), std::string::npos);
     EXPECT_TRUE(text.ends_with("&items=watch,liquid,aspirin^gancao"));
     ItemManager::getInstance().clear();
@@ -73,7 +74,10 @@ TEST_F(SavedGame, ReadsPiecesByTheReaderRules) {
         }
         ASSERT_NE(v, nullptr) << c.text;
         EXPECT_EQ(v->written(), c.expectWritten) << c.text;
-        std::string kind = v->isFlag() ? "flag" : v->isNumber() ? "number" : v->isList() ? "list" : "text";
+        std::string kind = v->isFlag()     ? "flag"
+                           : v->isNumber() ? "number"
+                           : v->isList()   ? "list"
+                                           : "text";
         EXPECT_EQ(kind, c.kind) << c.text;
     }
 }
@@ -102,7 +106,8 @@ TEST_F(SavedGame, RoundTripKeepsCodesColoursAndUnknownNames) {
     auto alphas = status().get("rgbColorAlphas")->list();
     EXPECT_DOUBLE_EQ(alphas[0].number() + 0.25, 1.0);
     EXPECT_EQ(status().text("broughtByAnOlderGame"), "kept");
-    EXPECT_EQ(SaveAndLoadManager::buildSaveText(), saved) << "reading and writing again changes nothing";
+    EXPECT_EQ(SaveAndLoadManager::buildSaveText(), saved)
+        << "reading and writing again changes nothing";
 }
 
 TEST_F(SavedGame, StoreDecidesFirstTimeAndSurvivesAnotherRun) {

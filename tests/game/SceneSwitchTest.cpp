@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Main.h"
 #include "Scene.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
@@ -13,7 +14,6 @@
 #include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
 #include "support/ClipSpec.h"
-#include "Main.h"
 #include "support/TestPlatform.h"
 
 using namespace engine;
@@ -34,7 +34,8 @@ protected:
         initItem("nextBtn", [this] { ++nextTaps; });
         initItem("leftBtn", [] {});
         initItem("man", [] {});
-        initItem("hiddenBtn", [] {}, false);
+        initItem(
+            "hiddenBtn", [] {}, false);
     }
 };
 
@@ -43,7 +44,9 @@ public:
     RoomB() { initScene("RoomB", createClip("AssetRoomB")); }
 
 protected:
-    void initButtons() override { initItem("backBtn", [] {}); }
+    void initButtons() override {
+        initItem("backBtn", [] {});
+    }
 };
 
 // Stands for the introduction cutscene, which hands over without the pause.
@@ -54,16 +57,26 @@ public:
 
 std::vector<ClipDefinition> library() {
     auto [a, aBg] = ClipSpec::areaScene("AssetRoomA", 2, {"nextBtn", "leftBtn", "hiddenBtn"});
-    aBg.children.push_back(ClipSpec("x", 1).child(ChildKind::Clip, "man", {400, 100, 50, 120}).build().children[0]);
+    aBg.children.push_back(
+        ClipSpec("x", 1).child(ChildKind::Clip, "man", {400, 100, 50, 120}).build().children[0]);
     auto [b, bBg] = ClipSpec::areaScene("AssetRoomB", 1, {"backBtn"});
     ClipDefinition load = ClipSpec("AssetLoadScene", 56)
-                              .stop(35).cue(35, "FINISHED_INTRO").label("OUTRO", 36)
-                              .stop(56).cue(56, "FINISHED_OUTRO")
-                              .button("cnBtn", {100, 300, 80, 40}).button("enBtn", {300, 300, 80, 40})
+                              .stop(35)
+                              .cue(35, "FINISHED_INTRO")
+                              .label("OUTRO", 36)
+                              .stop(56)
+                              .cue(56, "FINISHED_OUTRO")
+                              .button("cnBtn", {100, 300, 80, 40})
+                              .button("enBtn", {300, 300, 80, 40})
                               .build();
     ClipDefinition start = ClipSpec("AssetStartScene", 137)
-                               .stop(1).label("INTRO", 2).stop(112).cue(112, "FINISHED_INTRO")
-                               .label("OUTRO", 113).stop(137).cue(137, "FINISHED_OUTRO")
+                               .stop(1)
+                               .label("INTRO", 2)
+                               .stop(112)
+                               .cue(112, "FINISHED_INTRO")
+                               .label("OUTRO", 113)
+                               .stop(137)
+                               .cue(137, "FINISHED_OUTRO")
                                .child(ChildKind::Clip, "title", {0, 0, 600, 100}, "AssetTitle")
                                .build();
     ClipDefinition title = ClipSpec("AssetTitle", 2).stop(1).label("cn", 1).label("en", 2).build();
@@ -107,7 +120,8 @@ TEST_F(SceneSwitch, FollowsTheSwitchTimelineExactly) {
     auto b = std::make_shared<RoomB>();
     SceneManager::getInstance().switchScene(a, b, "1", "1");
 
-    EXPECT_EQ(SceneManager::getInstance().currentSceneId(), "RoomB") << "names the destination at once";
+    EXPECT_EQ(SceneManager::getInstance().currentSceneId(), "RoomB")
+        << "names the destination at once";
     EXPECT_FALSE(a->mouseChildren()) << "no input during the exit";
     EXPECT_EQ(a->mainMovie()->currentFrame(), 12);
     tp.ticks(8);

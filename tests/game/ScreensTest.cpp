@@ -64,12 +64,14 @@ TEST_F(Screens, TitleLinksFollowTheSavedGameAndThePlatform) {
     StartScene& first = title();
     EXPECT_EQ(first.continueBtn()->mainMovie()->currentLabel(), "DISABLE") << "nothing saved yet";
     EXPECT_EQ(first.continueBtn()->linkLabel(), "Continue Game");
-    EXPECT_EQ(first.exitBtn()->mainMovie()->currentLabel(), "UP") << "the desktop can close the program";
+    EXPECT_EQ(first.exitBtn()->mainMovie()->currentLabel(), "UP")
+        << "the desktop can close the program";
     EXPECT_EQ(first.getClip("title")->currentLabel(), "en");
     EXPECT_EQ(SoundManager::getInstance().currentId, "start");
 
     SaveAndLoadManager::saveGame();
-    SceneManager::getInstance().switchScene(first.sharedAs<Scene>(), std::make_shared<StartScene>());
+    SceneManager::getInstance().switchScene(first.sharedAs<Scene>(),
+                                            std::make_shared<StartScene>());
     tp->ms(6000);
     auto* second = dynamic_cast<StartScene*>(SceneManager::getInstance().inScene());
     ASSERT_NE(second, nullptr);
@@ -82,7 +84,8 @@ TEST_F(Screens, WithoutAnApplicationObjectExitIsOfferedNowhere) {
     StartScene& scene = title();
     EXPECT_EQ(scene.exitBtn()->mainMovie()->currentLabel(), "DISABLE");
     EXPECT_EQ(scene.getClip("power")->currentFrame(), 1);
-    EXPECT_TRUE(tp->platform().application().sendKey(KeyEvent::Key::Back)) << "the key is not caught";
+    EXPECT_TRUE(tp->platform().application().sendKey(KeyEvent::Key::Back))
+        << "the key is not caught";
     MobileEventManager::getInstance().readyExitApp();
     EXPECT_EQ(MobileEventManager::getInstance().confirmPanel(), nullptr);
 }
@@ -134,11 +137,14 @@ TEST_F(Screens, InterruptedSaveLeavesThePreviousOneReadable) {
     SaveAndLoadManager::saveGame();
     for (auto step : {WriteStep::TempWritten, WriteStep::TempSynced, WriteStep::Renamed}) {
         NamedStore& store = tp->platform().store(SaveAndLoadManager::SO_NAME);
-        store.setWriteStepHook([step](WriteStep at) { return at == step ? StepVerdict::Crash : StepVerdict::Continue; });
+        store.setWriteStepHook([step](WriteStep at) {
+            return at == step ? StepVerdict::Crash : StepVerdict::Continue;
+        });
         GameStatus::getInstance().set("section", 5);
         SaveAndLoadManager::saveGame();
         store.setWriteStepHook({});
-        auto reopened = NamedStore::open(tp->platform().config().dataDir, SaveAndLoadManager::SO_NAME);
+        auto reopened =
+            NamedStore::open(tp->platform().config().dataDir, SaveAndLoadManager::SO_NAME);
         std::optional<std::string> text = reopened.get("savedata");
         ASSERT_TRUE(text) << "a save stopped at any step leaves a readable one";
         bool old = text->find("&section=2&") != std::string::npos;
@@ -171,7 +177,11 @@ TEST_F(Screens, CutsceneShowsALinePerCueAndASkipShowsNoMore) {
     ClipSpec clip("AssetTalkMovie", 300);
     clip.stop(1).label("INTRO", 2).cue(14, "FINISHED_INTRO");
     for (int k = 0; k < 13; ++k) clip.cue(20 + 20 * k, "UPDATE_SUBTITLE");
-    clip.stop(290).cue(290, "MOVIE_COMPLETE").label("OUTRO", 291).stop(292).cue(292, "FINISHED_OUTRO");
+    clip.stop(290)
+        .cue(290, "MOVIE_COMPLETE")
+        .label("OUTRO", 291)
+        .stop(292)
+        .cue(292, "FINISHED_OUTRO");
     clip.button("skipBtn", {520, 350, 70, 40});
     tp->platform().assets().add(clip.build());
     start();
@@ -185,7 +195,8 @@ TEST_F(Screens, CutsceneShowsALinePerCueAndASkipShowsNoMore) {
     EXPECT_EQ(movie->nexts, 0) << "the skip button waits for the end of the entry";
     tp->ticks(60);  // frame 62: the third line is showing
     EXPECT_EQ(movie->currentVoiceIndex(), 3);
-    EXPECT_NE(TextContentManager::getInstance().currentSubtitle(), nullptr) << "the third line is up";
+    EXPECT_NE(TextContentManager::getInstance().currentSubtitle(), nullptr)
+        << "the third line is up";
     tap(*movie->skipBtn());
     EXPECT_EQ(movie->nexts, 1);
     EXPECT_FALSE(movie->skipBtn()->visible());

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "Main.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/platform/Platform.h"
-#include "Main.h"
 #include "support/TestPlatform.h"
 #include "utils/MusicClipSource.h"
 #include "utils/RootSoundSource.h"
@@ -23,7 +23,8 @@ protected:
         Main::shutDown();
         auto& sound = SoundManager::getInstance();
         sound.registerSound(std::make_shared<RootSoundSource>(), "application", false, true, 1);
-        for (auto [id, clip] : {std::pair{"house", "SceneSound02"}, std::pair{"hospital", "SceneSound01"}}) {
+        for (auto [id, clip] :
+             {std::pair{"house", "SceneSound02"}, std::pair{"hospital", "SceneSound01"}}) {
             auto source = std::make_shared<MusicClipSource>(clip);
             tracks[id] = source;
             sound.registerSound(source, id, false, true, 1, "application");
@@ -33,7 +34,8 @@ protected:
 
     SoundManager& sound() { return SoundManager::getInstance(); }
     double heard(const char* id) {
-        return static_cast<engine::SilentAudio&>(tp->platform().audio()).audibleLevel(tracks[id]->track());
+        return static_cast<engine::SilentAudio&>(tp->platform().audio())
+            .audibleLevel(tracks[id]->track());
     }
     double own(const char* id) { return sound().getSoundById(id)->ownST; }
 

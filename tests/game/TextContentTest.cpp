@@ -4,13 +4,13 @@
 #include <sstream>
 #include <string>
 
+#include "Main.h"
 #include "engine/core/Container.h"
 #include "engine/core/Stage.h"
 #include "engine/core/TextField.h"
 #include "engine/text/HtmlText.h"
 #include "managers/GameStatus.h"
 #include "managers/TextContentManager.h"
-#include "Main.h"
 #include "support/TestPlatform.h"
 
 using testing_support::TestPlatform;
@@ -24,7 +24,8 @@ protected:
         layer = std::make_shared<engine::Container>();
         layer->setPosition(300, 400);
         tp->stage().addChild(layer);
-        TextContentManager::getInstance().init(*layer, std::filesystem::path(CORVANE_SOURCE_DIR) / "content");
+        TextContentManager::getInstance().init(
+            *layer, std::filesystem::path(CORVANE_SOURCE_DIR) / "content");
     }
     ~GameTexts() override { Main::shutDown(); }
     void speak(const char* language) { GameStatus::getInstance().language = language; }
@@ -89,7 +90,8 @@ TEST_F(GameTexts, QuotedTextsAndMixtureNamesReadInTheCurrentLanguage) {
     speak("en");
     EXPECT_EQ(texts.getLabel("cancle"), "Cancel");
     EXPECT_EQ(texts.getItemName("aspirin^gancao"), "Mixture of \"Aspirin\" and \"Glycyrrhiza\"");
-    EXPECT_EQ(texts.getItemName("aspirin^gancao^lurong"), "Mixture of \"Aspirin\" and \"Glycyrrhiza\"");
+    EXPECT_EQ(texts.getItemName("aspirin^gancao^lurong"),
+              "Mixture of \"Aspirin\" and \"Glycyrrhiza\"");
     EXPECT_EQ(texts.getDiaSubtitle("item_cannt_use"), "You can't use this item.");
     EXPECT_EQ(texts.getDiaSubtitle("no_such_key"), "");
     speak("cn");

@@ -33,8 +33,8 @@ public:
         def_.art.fill = fill;
         return *this;
     }
-    ClipSpec& child(engine::ChildKind kind, std::string name, engine::Rect rect, std::string className = "",
-                    int firstFrame = 1, int lastFrame = 0) {
+    ClipSpec& child(engine::ChildKind kind, std::string name, engine::Rect rect,
+                    std::string className = "", int firstFrame = 1, int lastFrame = 0) {
         engine::ChildDefinition c;
         c.kind = kind;
         c.name = std::move(name);
@@ -72,7 +72,8 @@ public:
         bg.art({0, 0, 600, 400});
         float x = 10;
         for (const auto& b : buttons) {
-            bg.button(b, {x, 300, 60, 40}, b.find("Btn") != std::string::npos ? "NavigateButton" : "");
+            bg.button(b, {x, 300, 60, 40},
+                      b.find("Btn") != std::string::npos ? "NavigateButton" : "");
             x += 70;
         }
         return {scene.build(), bg.build()};

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <memory>
 #include <vector>
 
 #include "engine/assets/AssetLibrary.h"
@@ -41,14 +41,16 @@ public:
     engine::Stage& stage() { return platform_->stage(); }
     /// Advances to exactly n frame ticks later.
     void ticks(int n) {
-        std::int64_t due = engine::VirtualClock::tickTime(stage().tickCount() + static_cast<std::uint64_t>(n));
+        std::int64_t due =
+            engine::VirtualClock::tickTime(stage().tickCount() + static_cast<std::uint64_t>(n));
         platform_->advance(static_cast<double>(due - platform_->clock().micros()) / 1000.0);
     }
     void ms(double n) { platform_->advance(n); }
 
     /// A platform with the game's own asset library.
     static std::unique_ptr<TestPlatform> withGameAssets(std::uint64_t seed = 1) {
-        auto library = engine::AssetLibrary::load(std::filesystem::path(CORVANE_SOURCE_DIR) / "assets");
+        auto library =
+            engine::AssetLibrary::load(std::filesystem::path(CORVANE_SOURCE_DIR) / "assets");
         if (!library) throw std::runtime_error(library.error().message);
         return std::make_unique<TestPlatform>(std::move(library).value(), seed);
     }

@@ -73,7 +73,8 @@ AssetLibrary AssetLibrary::loadOrReport(const fs::path& dir) {
     std::vector<std::string> errors;
     std::vector<LibrarySource> sources;
     std::error_code ec;
-    if (!fs::is_directory(dir / "library", ec)) errors.push_back((dir / "library").string() + ": no such directory");
+    if (!fs::is_directory(dir / "library", ec))
+        errors.push_back((dir / "library").string() + ": no such directory");
     for (const fs::path& file : libraryFiles(dir / "library")) {
         auto source = LibrarySource::read(file);
         if (source) {

@@ -33,22 +33,26 @@ std::string restAfter(std::string_view line, std::size_t count) {
     }
     if (i < line.size()) ++i;  // the one separating blank
     std::string_view rest = line.substr(std::min(i, line.size()));
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back())))
+        rest.remove_suffix(1);
     return std::string(rest);
 }
 
 std::optional<double> number(const std::string& text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0)
+        return std::nullopt;
     return v;
 }
 
 std::string stripComment(std::string_view line) {
     std::size_t hash = line.find('#');
     std::string_view kept = line.substr(0, hash);
-    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back()))) kept.remove_suffix(1);
-    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.front()))) kept.remove_prefix(1);
+    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back())))
+        kept.remove_suffix(1);
+    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.front())))
+        kept.remove_prefix(1);
     return std::string(kept);
 }
 
@@ -65,7 +69,8 @@ std::string pathOf(const DisplayObject* object) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Platform& platform, GameProbe& game, FrontEnd frontEnd, std::ostream& out)
+ScriptRunner::ScriptRunner(Platform& platform, GameProbe& game, FrontEnd frontEnd,
+                           std::ostream& out)
     : platform_(platform), game_(game), frontEnd_(std::move(frontEnd)), out_(out) {}
 
 bool ScriptRunner::run(std::string_view script) {
@@ -126,7 +131,7 @@ Result<bool> ScriptRunner::step(std::string_view line) {
         printState();
         return true;
     }
-    static constexpr std::string_view commands[] = {"set",  "give", "goto", "use",    "open",
+    static constexpr std::string_view commands[] = {"set",     "give", "goto", "use",  "open",
                                                     "combine", "burn", "read", "flip", "abandon"};
     for (std::string_view c : commands) {
         if (verb == c) return game_.command(verb, {w.begin() + 1, w.end()});
@@ -192,7 +197,9 @@ Result<bool> ScriptRunner::wait(double seconds) {
         if (frontEnd_.closed && frontEnd_.closed()) return true;
         // Step to the next frame tick exactly, so that waiting never drifts off the tick grid.
         std::int64_t now = platform_.clock().micros();
-        double ms = static_cast<double>(VirtualClock::tickTime(platform_.stage().tickCount() + 1) - now) / 1000.0;
+        double ms =
+            static_cast<double>(VirtualClock::tickTime(platform_.stage().tickCount() + 1) - now) /
+            1000.0;
         frontEnd_.advance(ms);
         waited += ms;
     }
@@ -212,7 +219,8 @@ Result<bool> ScriptRunner::expect(const std::vector<std::string>& w, std::string
         if (w.size() != 3) return fail("usage: expect " + what + " PATH");
         Result<DisplayObject*> found = resolve(w[2]);
         bool shown = found && found.value()->visibleOnStage();
-        if (what == "shown" && !shown) return fail(found ? "not visible on the stage" : found.error().message);
+        if (what == "shown" && !shown)
+            return fail(found ? "not visible on the stage" : found.error().message);
         if (what == "hidden" && shown) return fail("it is shown");
         return true;
     }
@@ -232,7 +240,8 @@ Result<bool> ScriptRunner::app(const std::vector<std::string>& w) {
     if (w.size() != 2 || (w[1] != "deactivate" && w[1] != "activate")) {
         return fail("usage: app deactivate | app activate");
     }
-    platform_.application().dispatch(w[1] == "activate" ? Application::ACTIVATE : Application::DEACTIVATE);
+    platform_.application().dispatch(w[1] == "activate" ? Application::ACTIVATE
+                                                        : Application::DEACTIVATE);
     return true;
 }
 

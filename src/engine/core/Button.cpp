@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 
 Color brighter(Color c, int amount) {
-    auto up = [amount](std::uint8_t v) { return static_cast<std::uint8_t>(std::min(255, v + amount)); };
+    auto up = [amount](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::min(255, v + amount));
+    };
     return {up(c.r), up(c.g), up(c.b), c.a};
 }
 

@@ -1,8 +1,8 @@
 #include "engine/core/DisplayObject.h"
 
-#include "engine/core/Container.h"
-
 #include <vector>
+
+#include "engine/core/Container.h"
 
 namespace engine {
 
@@ -48,7 +48,8 @@ bool DisplayObject::dispatchEvent(Event& event) {
         std::shared_ptr<DisplayObject> holder;
     };
     std::vector<Stop> path;
-    for (DisplayObject* o = this; o; o = o->parent_) path.push_back({o, o->weak_from_this().lock()});
+    for (DisplayObject* o = this; o; o = o->parent_)
+        path.push_back({o, o->weak_from_this().lock()});
     event.target_ = this;
     for (auto& stop : path) {
         stop.object->deliverHere(event);

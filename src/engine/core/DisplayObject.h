@@ -104,7 +104,9 @@ public:
 protected:
     /// What the object's own timeline does to it on top of its properties: an offset and an
     /// opacity factor. Kept apart so that code setting x or alpha and the timeline do not fight.
-    void setTimelineOffset(float dx, float dy, float alpha) { animDx_ = dx, animDy_ = dy, animAlpha_ = alpha; }
+    void setTimelineOffset(float dx, float dy, float alpha) {
+        animDx_ = dx, animDy_ = dy, animAlpha_ = alpha;
+    }
 
     /// Hook run when the object joins or leaves the stage, before listeners hear of it.
     virtual void onAddedToStage() {}

@@ -153,7 +153,8 @@ void Stage::tick() {
     ++ticks_;
     snapshotTree();
     for (auto& o : snapshot_) {
-        if (o->onStage() && o->hasEventListener(Event::ENTER_FRAME)) o->dispatch(Event::ENTER_FRAME);
+        if (o->onStage() && o->hasEventListener(Event::ENTER_FRAME))
+            o->dispatch(Event::ENTER_FRAME);
     }
     for (auto& o : snapshot_) {
         if (o->onStage()) o->advanceTimeline(ticks_);

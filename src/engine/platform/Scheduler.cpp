@@ -33,9 +33,10 @@ void Scheduler::runDue() {
     const TimerId lastWaiting = nextId_ - 1;
     const std::int64_t now = clock_.micros();
     for (;;) {
-        auto it = std::min_element(timers_.begin(), timers_.end(), [](const Entry& a, const Entry& b) {
-            return a.due != b.due ? a.due < b.due : a.id < b.id;
-        });
+        auto it =
+            std::min_element(timers_.begin(), timers_.end(), [](const Entry& a, const Entry& b) {
+                return a.due != b.due ? a.due < b.due : a.id < b.id;
+            });
         if (it == timers_.end() || it->due > now || it->id > lastWaiting) return;
         auto action = std::move(it->action);
         timers_.erase(it);

@@ -152,7 +152,8 @@ std::shared_ptr<DisplayObject> Clip::makeChild(const ChildDefinition& child) con
     std::shared_ptr<DisplayObject> object;
     switch (child.kind) {
         case ChildKind::Clip: {
-            if (!child.className.empty() && library_) object = Clip::create(*library_, child.className);
+            if (!child.className.empty() && library_)
+                object = Clip::create(*library_, child.className);
             if (!object) {
                 auto plain = std::make_shared<ClipDefinition>();
                 plain->className = child.className;
@@ -170,7 +171,8 @@ std::shared_ptr<DisplayObject> Clip::makeChild(const ChildDefinition& child) con
             object = TextField::fromDefinition(child);
             break;
         case ChildKind::Shape: {
-            Rect r = child.art.rect.empty() ? Rect{0, 0, child.rect.w, child.rect.h} : child.art.rect;
+            Rect r =
+                child.art.rect.empty() ? Rect{0, 0, child.rect.w, child.rect.h} : child.art.rect;
             object = std::make_shared<Shape>(r, child.art.fill);
             break;
         }
@@ -199,7 +201,8 @@ std::optional<float> glide(const std::vector<ArtKey>& keys, int frame, Get get) 
     if (!before) return std::nullopt;
     float v0 = *get(*before);
     if (!after) return v0;
-    float t = static_cast<float>(frame - before->frame) / static_cast<float>(after->frame - before->frame);
+    float t = static_cast<float>(frame - before->frame) /
+              static_cast<float>(after->frame - before->frame);
     return v0 + (*get(*after) - v0) * t;
 }
 

@@ -16,8 +16,11 @@ void House02::initButtons() {
     initItem("btn01", [this] { go<House03>("2", "1"); });
     // The storeroom (door2Btn) and the way past the dog (btn02) lead to scenes still to come.
     initItem("btn02", {}, status.flag("isDogStep1"));
-    initItem("stone", [this] { takeStone(); }, status.flag("isFlameStoneShown") && !status.flag("isFlameStone"));
-    initItem("dog", [this] { dogTapped(); }, !status.flag("isDogStep1"));
+    initItem(
+        "stone", [this] { takeStone(); },
+        status.flag("isFlameStoneShown") && !status.flag("isFlameStone"));
+    initItem(
+        "dog", [this] { dogTapped(); }, !status.flag("isDogStep1"));
 }
 
 void House02::takeStone() {

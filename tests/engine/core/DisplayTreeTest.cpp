@@ -135,16 +135,20 @@ TEST(PointerInput, OverAndOutFollowThePointerAcrossNestedObjects) {
     panel->addChild(b);
     stage->addChild(panel);
     std::vector<std::string> log;
-    for (auto o : {std::static_pointer_cast<DisplayObject>(panel), std::static_pointer_cast<DisplayObject>(a),
-                   std::static_pointer_cast<DisplayObject>(b)}) {
+    for (auto o :
+         {std::static_pointer_cast<DisplayObject>(panel),
+          std::static_pointer_cast<DisplayObject>(a), std::static_pointer_cast<DisplayObject>(b)}) {
         std::string name = o->name();
-        o->addEventListener(PointerEvent::OVER, [&log, name](Event&) { log.push_back("over " + name); });
-        o->addEventListener(PointerEvent::OUT, [&log, name](Event&) { log.push_back("out " + name); });
+        o->addEventListener(PointerEvent::OVER,
+                            [&log, name](Event&) { log.push_back("over " + name); });
+        o->addEventListener(PointerEvent::OUT,
+                            [&log, name](Event&) { log.push_back("out " + name); });
     }
     stage->pointerMove({10, 10});
     stage->pointerMove({70, 10});
     stage->pointerMove({300, 300});
-    EXPECT_EQ(log, (std::vector<std::string>{"over panel", "over a", "out a", "over b", "out b", "out panel"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"over panel", "over a", "out a", "over b", "out b",
+                                             "out panel"}));
 }
 
 TEST(StageNotices, AddedAndRemovedReachTheWholeSubtreeOnce) {
@@ -155,16 +159,20 @@ TEST(StageNotices, AddedAndRemovedReachTheWholeSubtreeOnce) {
     inner->addChild(leaf);
     outer->addChild(inner);
     std::vector<std::string> log;
-    for (auto o : {std::static_pointer_cast<DisplayObject>(outer), std::static_pointer_cast<DisplayObject>(inner),
+    for (auto o : {std::static_pointer_cast<DisplayObject>(outer),
+                   std::static_pointer_cast<DisplayObject>(inner),
                    std::static_pointer_cast<DisplayObject>(leaf)}) {
         std::string name = o->name();
-        o->addEventListener(Event::ADDED_TO_STAGE, [&log, name](Event&) { log.push_back("+" + name); });
-        o->addEventListener(Event::REMOVED_FROM_STAGE, [&log, name](Event&) { log.push_back("-" + name); });
+        o->addEventListener(Event::ADDED_TO_STAGE,
+                            [&log, name](Event&) { log.push_back("+" + name); });
+        o->addEventListener(Event::REMOVED_FROM_STAGE,
+                            [&log, name](Event&) { log.push_back("-" + name); });
     }
     stage->addChild(outer);
     EXPECT_TRUE(leaf->onStage());
     stage->removeChild(outer.get());
-    EXPECT_EQ(log, (std::vector<std::string>{"+outer", "+inner", "+leaf", "-outer", "-inner", "-leaf"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"+outer", "+inner", "+leaf", "-outer", "-inner", "-leaf"}));
     EXPECT_FALSE(leaf->onStage());
     EXPECT_EQ(outer->parent(), nullptr);
 }
@@ -179,11 +187,13 @@ TEST(StageNotices, ListenerTakingPartsOffWhileTheyAreAnnouncedIsSafe) {
     int leafRemoved = 0;
     leaf->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { ++leafRemoved; });
     // On leaving, the outer object drops its child, as a scene drops its clip.
-    outer->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { outer->removeChild(inner.get()); });
+    outer->addEventListener(Event::REMOVED_FROM_STAGE,
+                            [&](Event&) { outer->removeChild(inner.get()); });
     int innerAdded = 0;
     inner->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++innerAdded; });
     // On arriving, the outer object takes its child off again before it is announced.
-    auto once = outer->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { outer->removeChild(inner.get()); });
+    auto once = outer->addEventListener(Event::ADDED_TO_STAGE,
+                                        [&](Event&) { outer->removeChild(inner.get()); });
     stage->addChild(outer);
     EXPECT_EQ(innerAdded, 0);
     EXPECT_FALSE(inner->onStage());

@@ -71,7 +71,8 @@ TEST(Tweens, StepLinearlyPerTickAndLandOnTheTarget) {
     std::vector<double> values;
     bool done = false;
     Tween tween;
-    tween.start(0, 1, 100, [&](double v) { values.push_back(v); }, [&] { done = true; });
+    tween.start(
+        0, 1, 100, [&](double v) { values.push_back(v); }, [&] { done = true; });
     tp.ms(1000);
     ASSERT_EQ(values.size(), 3u);
     EXPECT_NEAR(values[0], 1.0 / 3, 1e-3);

@@ -51,7 +51,8 @@ TEST(ClipTimeline, PlayingEmitsEachCueOnceAndHonoursStops) {
 }
 
 TEST(ClipTimeline, JumpsEmitTheTargetFramesCuesAndHonourItsStop) {
-    TestPlatform tp({ClipSpec("A", 20).stop(1).label("IN", 5).cue(5, "five").stop(8).cue(8, "eight").build()});
+    TestPlatform tp(
+        {ClipSpec("A", 20).stop(1).label("IN", 5).cue(5, "five").stop(8).cue(8, "eight").build()});
     auto clip = onStage(tp, "A");
     CueLog cues(*clip, {"five", "eight"});
     tp.ticks(5);
@@ -74,7 +75,13 @@ TEST(ClipTimeline, JumpsEmitTheTargetFramesCuesAndHonourItsStop) {
 }
 
 TEST(ClipTimeline, ListenerJumpingAwayCutsTheRestOfTheFramesCues) {
-    TestPlatform tp({ClipSpec("A", 12).cue(3, "first").cue(3, "second").label("AWAY", 10).cue(10, "away").stop(10).build()});
+    TestPlatform tp({ClipSpec("A", 12)
+                         .cue(3, "first")
+                         .cue(3, "second")
+                         .label("AWAY", 10)
+                         .cue(10, "away")
+                         .stop(10)
+                         .build()});
     auto clip = onStage(tp, "A");
     CueLog cues(*clip, {"first", "second", "away"});
     clip->addEventListener("first", [&](Event&) { clip->gotoAndPlay("AWAY"); });
@@ -85,7 +92,8 @@ TEST(ClipTimeline, ListenerJumpingAwayCutsTheRestOfTheFramesCues) {
 
 TEST(ClipTimeline, JumpShowsItsFrameForTheRestOfTheTick) {
     // B's cue on frame 2 jumps A; A, stepped later in the same tick, must not move on from there.
-    TestPlatform tp({ClipSpec("B", 3).cue(2, "go").stop(2).build(), ClipSpec("A", 10).stop(1).label("X", 5).build()});
+    TestPlatform tp({ClipSpec("B", 3).cue(2, "go").stop(2).build(),
+                     ClipSpec("A", 10).stop(1).label("X", 5).build()});
     auto b = onStage(tp, "B");
     auto a = onStage(tp, "A");
     b->addEventListener("go", [&](Event&) { a->gotoAndPlay("X"); });
@@ -132,8 +140,9 @@ TEST(ClipTimeline, SpanChildrenAreNewEachTimeTheirSpanIsEntered) {
 }
 
 TEST(ClipTimeline, ChildClipsPlayTheirOwnTimelines) {
-    TestPlatform tp({ClipSpec("Fan", 4).build(),
-                     ClipSpec("Room", 2).stop(1).child(ChildKind::Clip, "fan", {0, 0, 10, 10}, "Fan").build()});
+    TestPlatform tp(
+        {ClipSpec("Fan", 4).build(),
+         ClipSpec("Room", 2).stop(1).child(ChildKind::Clip, "fan", {0, 0, 10, 10}, "Fan").build()});
     auto room = onStage(tp, "Room");
     auto* fan = room->childAs<Clip>("fan");
     ASSERT_NE(fan, nullptr);
@@ -147,7 +156,10 @@ TEST(ClipTimeline, CueListenerMayTakeTheClipOffTheStage) {
     auto clip = onStage(tp, "A");
     std::weak_ptr<Clip> watch = clip;
     int after = 0;
-    clip->addEventListener("bye", [&](Event&) { tp.stage().removeChild(clip.get()); clip.reset(); });
+    clip->addEventListener("bye", [&](Event&) {
+        tp.stage().removeChild(clip.get());
+        clip.reset();
+    });
     watch.lock()->addEventListener("after", [&](Event&) { ++after; });
     tp.ticks(3);
     EXPECT_TRUE(watch.expired());
