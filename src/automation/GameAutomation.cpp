@@ -16,6 +16,7 @@
 #include "managers/ItemManager.h"
 #include "managers/SceneManager.h"
 #include "managers/TextContentManager.h"
+#include "scenes/PlayableScene.h"
 #include "scenes/SceneFactory.h"
 #include "utils/SoundManager.h"
 
@@ -151,6 +152,8 @@ bool GameAutomation::waitingForPlayer() {
     if (panelSettling(engine::Platform::get().stage())) return false;
     Scene* s = currentScene();
     if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren()) return false;
+    if (auto* place = dynamic_cast<PlayableScene*>(s); place && place->arrowsPoppingIn())
+        return false;
     return !s->mainMovie() || s->mainMovie()->standsStill();
 }
 

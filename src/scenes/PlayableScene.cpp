@@ -44,6 +44,16 @@ void PlayableScene::showArrows() {
     }
 }
 
+bool PlayableScene::arrowsPoppingIn() const {
+    for (const auto& h : hotspots_) {
+        auto object = h.object.lock();
+        if (object && object->className() == NAVIGATE_BUTTON && object->visible() &&
+            object->alpha() < 1)
+            return true;
+    }
+    return false;
+}
+
 void PlayableScene::introFinished() {
     Scene::introFinished();
     // The area music follows here once the sound manager exists.

@@ -19,6 +19,8 @@ public:
     void hideArrows() override;
     /// Shows the registered buttons again; navigation arrows pop in.
     void showArrows() override;
+    /// Whether a navigation arrow is still popping in.
+    bool arrowsPoppingIn() const;
 
 protected:
     /// Wires the hotspot `name` under "bg": hears its taps with the handler (if any), shows or
