@@ -60,7 +60,7 @@ void Scene::playIntro(const std::string& id) {
         // A fault of the clip: say so and count the entry as done, so that the game goes on.
         std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(),
                      label.c_str());
-        missingEntry_.start(0, [this] { introFinished(); });
+        missingSegment_.start(0, [this] { introFinished(); });
         return;
     }
     mainMovie_->gotoAndPlay(label);
@@ -72,8 +72,12 @@ void Scene::playOutro(const std::string& id) {
     std::string label = "OUTRO" + id;
     if (mainMovie_->hasLabel(label)) {
         mainMovie_->gotoAndPlay(label);
-    } else {
+    } else if (mainMovie_->totalFrames() >= OUTRO_FALLBACK_FRAME) {
         mainMovie_->gotoAndPlay(OUTRO_FALLBACK_FRAME);
+    } else {
+        // Too short for the fallback (a stand-in for a missing clip): the exit counts as done.
+        std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(), label.c_str());
+        missingSegment_.start(0, [this] { outroFinished(); });
     }
 }
 
@@ -91,7 +95,7 @@ void Scene::outroFinished() {
 void Scene::onRemovedFromStage() { removedHandler(); }
 
 void Scene::removedHandler() {
-    missingEntry_.stop();
+    missingSegment_.stop();
     if (!mainMovie_) return;
     mainMovie_->removeEventListener(introListener_);
     mainMovie_->removeEventListener(outroListener_);

@@ -64,8 +64,8 @@ private:
     std::string id_;
     std::string roomId_;
     std::shared_ptr<engine::Clip> mainMovie_;
-    /// Finishes an entry whose label the clip lacks.
-    engine::Timer missingEntry_;
+    /// Finishes an entry or exit that the clip cannot play.
+    engine::Timer missingSegment_;
     engine::ListenerId introListener_ = 0;
     engine::ListenerId outroListener_ = 0;
 };

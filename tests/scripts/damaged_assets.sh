@@ -17,6 +17,9 @@ expect scene StartScene
 goto House01
 wait
 expect scene House01
+goto House02
+wait
+expect scene House02
 PLAY
 if ! CORVANE_RESOURCES="$tmp" "$bin" --headless --data-dir "$tmp/data" --script "$tmp/play.txt" >"$tmp/out" 2>&1; then
     echo "the game did not go on over broken files:"; cat "$tmp/out"; exit 1
