@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
             status = runner.run(*script) ? 0 : 1;
         } else {
             engine::WindowFrontEnd window(platform);
+            window.setTextInputHandler(
+                [&](std::string_view text) { platform.stage().typeText(text); });
             if (auto opened = window.open(); !opened) {
                 std::fprintf(stderr, "%s\n", opened.error().message.c_str());
                 status = 2;

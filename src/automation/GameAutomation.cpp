@@ -243,6 +243,8 @@ engine::Result<bool> GameAutomation::gotoScene(const std::vector<std::string>& a
     return true;
 }
 
-engine::Result<bool> GameAutomation::type(std::string_view) {
-    return engine::Error{"no text input has the focus"};
+engine::Result<bool> GameAutomation::type(std::string_view text) {
+    if (!engine::Platform::get().stage().typeText(text))
+        return engine::Error{"no text input has the focus"};
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Stage.h"
 
 #include "engine/core/PointerEvent.h"
+#include "engine/core/TextField.h"
 
 namespace engine {
 
@@ -113,6 +114,8 @@ void Stage::pointerDown(Point p) {
     pointer_ = p;
     updateHover(p);
     DisplayObject* target = hitTarget(p);
+    auto* field = dynamic_cast<TextField*>(target);
+    setFocus(field && field->editable() ? field : nullptr);
     pressed_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
     deliverPointer(PointerEvent::DOWN, target, p);
 }
@@ -135,6 +138,40 @@ void Stage::pointerUp(Point p) {
     if (pressed && pressed.get() == target && target->onStage()) {
         deliverPointer(PointerEvent::TAP, target, p);
     }
+}
+
+TextField* Stage::focus() const {
+    auto held = focus_.lock();
+    auto* field = dynamic_cast<TextField*>(held.get());
+    return field && field->onStage() && field->editable() ? field : nullptr;
+}
+
+void Stage::setFocus(TextField* field) {
+    focus_ = field ? field->weak_from_this() : std::weak_ptr<DisplayObject>{};
+}
+
+bool Stage::typeText(std::string_view utf8) {
+    TextField* field = focus();
+    if (!field) return false;
+    auto keep = field->shared_from_this();
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 1;
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        std::string_view character = utf8.substr(i, length);
+        if (character == "\b") {
+            field->backspace();
+        } else {
+            field->insertText(character);
+        }
+        i += length;
+    }
+    return true;
 }
 
 void Stage::snapshotTree() {

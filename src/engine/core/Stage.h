@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Container.h"
@@ -10,6 +11,8 @@ namespace engine {
 
 /// The root of the display tree: the fixed-size stage on which everything is drawn, the door
 /// through which pointer input enters the tree, and the place where a frame tick is carried out.
+class TextField;
+
 class Stage : public Container {
 public:
     Stage(float width, float height);
@@ -28,6 +31,14 @@ public:
     /// Whether the pointer should show a hand at its last position.
     bool wantsHandCursor() const;
     Point pointer() const { return pointer_; }
+
+    /// The text input that typed text goes to: an editable field gets it when pressed, and
+    /// loses it when something else is pressed or it leaves the stage.
+    TextField* focus() const;
+    void setFocus(TextField* field);
+    /// Types into the focused field, one change per character; "\b" removes one. Returns false
+    /// when no field has the focus.
+    bool typeText(std::string_view utf8);
 
     /// One frame. In this order: every object on the stage hears "enterFrame" (per-tick glides
     /// and fades), then every playing clip steps one frame, parents before children, emitting the
@@ -49,6 +60,7 @@ private:
     Point pointer_{-1, -1};
     std::weak_ptr<DisplayObject> pressed_;
     std::weak_ptr<DisplayObject> hovered_;
+    std::weak_ptr<DisplayObject> focus_;
     // Reused every tick so that a frame allocates nothing once the tree has been seen.
     std::vector<std::shared_ptr<DisplayObject>> snapshot_;
 };

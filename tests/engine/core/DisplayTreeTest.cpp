@@ -8,6 +8,8 @@
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Shape.h"
 #include "engine/core/Stage.h"
+#include "engine/core/TextField.h"
+#include "support/TestPlatform.h"
 
 using namespace engine;
 
@@ -244,4 +246,32 @@ TEST(Delivery, ListenerAddedDuringDeliveryHearsOnlyTheNextEvent) {
     EXPECT_EQ(added, 0);
     d.dispatch("ping");
     EXPECT_EQ(added, 1);
+}
+
+TEST(TextFocus, PressedFieldTakesTypingOneChangePerCharacterUntilSomethingElseIsPressed) {
+    testing_support::TestPlatform tp;
+    Stage& stage = tp.stage();
+    auto field = std::make_shared<TextField>();
+    field->setSize(200, 30);
+    field->setEditable(true);
+    auto other = box("other", {300, 0, 50, 50});
+    stage.addChild(field);
+    stage.addChild(other);
+    int changes = 0;
+    field->addEventListener(Event::CHANGE, [&](Event&) { ++changes; });
+
+    EXPECT_FALSE(stage.typeText("x")) << "nothing has the focus yet";
+    stage.pointerDown({10, 10});
+    stage.pointerUp({10, 10});
+    ASSERT_EQ(stage.focus(), field.get());
+    EXPECT_TRUE(stage.typeText("ab\b中"));
+    EXPECT_EQ(field->text(), "a中");
+    EXPECT_EQ(changes, 4);
+
+    stage.pointerDown({310, 10});
+    EXPECT_EQ(stage.focus(), nullptr);
+    stage.pointerDown({10, 10});
+    stage.removeChild(field.get());
+    EXPECT_FALSE(stage.typeText("y")) << "a field off the stage takes no typing";
+    EXPECT_EQ(field->text(), "a中");
 }
