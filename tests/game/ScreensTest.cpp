@@ -5,6 +5,7 @@
 
 #include "ConfirmPanel.h"
 #include "Main.h"
+#include "engine/audio/SilentAudio.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
@@ -46,7 +47,9 @@ protected:
     StartScene& title() {
         tp->ms(1500);
         auto* load = dynamic_cast<Scene*>(root->sceneStage().childAt(0));
-        tap(*load->getBtn("enBtn"));
+        engine::Button* en = load ? load->getBtn("enBtn") : nullptr;
+        if (!en) ADD_FAILURE() << "no loading screen with its language buttons";
+        if (en) tap(*en);
         tp->ms(6000);
         auto* scene = dynamic_cast<StartScene*>(SceneManager::getInstance().inScene());
         EXPECT_NE(scene, nullptr);
@@ -204,4 +207,36 @@ TEST_F(Screens, CutsceneShowsALinePerCueAndASkipShowsNoMore) {
     tp->ticks(5);
     EXPECT_EQ(movie->currentVoiceIndex(), 3) << "the rest of the body is never played";
     EXPECT_EQ(movie->nexts, 1);
+}
+
+TEST_F(Screens, StartUpRunsOnceAndLaysTheLayersInOrder) {
+    start();
+    ASSERT_EQ(root->numChildren(), 4u);
+    EXPECT_EQ(root->childAt(0)->name(), "sceneMask");
+    EXPECT_EQ(root->childAt(1), &root->sceneStage());
+    EXPECT_EQ(root->childAt(2), &root->itemStage());
+    EXPECT_EQ(root->childAt(3), &root->subtitle())
+        << "subtitles lie above the item bar and the scene";
+    Scene* first = dynamic_cast<Scene*>(root->sceneStage().childAt(0));
+    tp->stage().removeChild(root.get());
+    tp->stage().addChild(root);
+    EXPECT_EQ(root->sceneStage().numChildren(), 1u) << "a second placing does not start again";
+    EXPECT_EQ(root->sceneStage().childAt(0), first);
+    EXPECT_EQ(root->numChildren(), 4u);
+}
+
+TEST_F(Screens, TheLoadingScreenIsSilentAndTheTitleMusicRisesToHalf) {
+    start();
+    auto& audio = static_cast<SilentAudio&>(tp->platform().audio());
+    auto startTrack = audio.find("StartSound");
+    ASSERT_TRUE(startTrack);
+    tp->ms(1500);
+    EXPECT_EQ(audio.audibleLevel(*startTrack), 0) << "the loading screen is silent";
+    title();  // the title's entry ended a little while ago
+    double rising = SoundManager::getInstance().getSoundById("start")->ownST;
+    EXPECT_GT(rising, 0);
+    EXPECT_LT(rising, 0.5) << "a three-second fade";
+    tp->ms(3000);
+    EXPECT_DOUBLE_EQ(SoundManager::getInstance().getSoundById("start")->ownST, 0.5);
+    EXPECT_DOUBLE_EQ(audio.audibleLevel(*startTrack), 0.5);
 }
