@@ -17,7 +17,7 @@
 #include "engine/text/FontSet.h"
 #include "engine/timeline/Clip.h"
 #include "managers/AnimatedDisplayUtil.h"
-#include "support/ClipSpec.h"
+#include "support/TestClip.h"
 #include "support/TestPlatform.h"
 
 namespace {
@@ -40,7 +40,7 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
 using namespace engine;
-using testing_support::ClipSpec;
+using testing_support::TestClip;
 using testing_support::TestPlatform;
 
 namespace {
@@ -48,9 +48,9 @@ namespace {
 // A scene of the kinds of motion a frame has: a looping clip sending cues and changing its
 // caption, a child clip with its own timeline, a per-tick glide, a tween, and pop-in arrows.
 std::vector<ClipDefinition> movingScene() {
-    ClipSpec fan("Fan", 4);
+    TestClip fan("Fan", 4);
     fan.art({0, 0, 40, 40});
-    ClipSpec room("Room", 30);
+    TestClip room("Room", 30);
     room.art({0, 0, 600, 400}, {60, 90, 120, 255});
     for (int f = 1; f <= 30; f += 3) room.cue(f, "tick");
     room.child(ChildKind::Clip, "fan", {100, 100, 40, 40}, "Fan");

@@ -13,11 +13,11 @@
 #include "scenes/LoadScene.h"
 #include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
-#include "support/ClipSpec.h"
+#include "support/TestClip.h"
 #include "support/TestPlatform.h"
 
 using namespace engine;
-using testing_support::ClipSpec;
+using testing_support::TestClip;
 using testing_support::TestPlatform;
 
 namespace {
@@ -56,11 +56,11 @@ public:
 };
 
 std::vector<ClipDefinition> library() {
-    auto [a, aBg] = ClipSpec::areaScene("AssetRoomA", 2, {"nextBtn", "leftBtn", "hiddenBtn"});
+    auto [a, aBg] = TestClip::areaScene("AssetRoomA", 2, {"nextBtn", "leftBtn", "hiddenBtn"});
     aBg.children.push_back(
-        ClipSpec("x", 1).child(ChildKind::Clip, "man", {400, 100, 50, 120}).build().children[0]);
-    auto [b, bBg] = ClipSpec::areaScene("AssetRoomB", 1, {"backBtn"});
-    ClipDefinition load = ClipSpec("AssetLoadScene", 56)
+        TestClip("x", 1).child(ChildKind::Clip, "man", {400, 100, 50, 120}).build().children[0]);
+    auto [b, bBg] = TestClip::areaScene("AssetRoomB", 1, {"backBtn"});
+    ClipDefinition load = TestClip("AssetLoadScene", 56)
                               .stop(35)
                               .cue(35, "FINISHED_INTRO")
                               .label("OUTRO", 36)
@@ -69,7 +69,7 @@ std::vector<ClipDefinition> library() {
                               .button("cnBtn", {100, 300, 80, 40})
                               .button("enBtn", {300, 300, 80, 40})
                               .build();
-    ClipDefinition start = ClipSpec("AssetStartScene", 137)
+    ClipDefinition start = TestClip("AssetStartScene", 137)
                                .stop(1)
                                .label("INTRO", 2)
                                .stop(112)
@@ -79,7 +79,7 @@ std::vector<ClipDefinition> library() {
                                .cue(137, "FINISHED_OUTRO")
                                .child(ChildKind::Clip, "title", {0, 0, 600, 100}, "AssetTitle")
                                .build();
-    ClipDefinition title = ClipSpec("AssetTitle", 2).stop(1).label("cn", 1).label("en", 2).build();
+    ClipDefinition title = TestClip("AssetTitle", 2).stop(1).label("cn", 1).label("en", 2).build();
     return {a, aBg, b, bBg, load, start, title};
 }
 

@@ -19,12 +19,12 @@
 #include "movies/Movie.h"
 #include "navigation/TextLink.h"
 #include "scenes/StartScene.h"
-#include "support/ClipSpec.h"
+#include "support/TestClip.h"
 #include "support/TestPlatform.h"
 #include "utils/SoundManager.h"
 
 using namespace engine;
-using testing_support::ClipSpec;
+using testing_support::TestClip;
 using testing_support::TestPlatform;
 
 namespace {
@@ -177,7 +177,7 @@ protected:
 
 TEST_F(Screens, CutsceneShowsALinePerCueAndASkipShowsNoMore) {
     // A cutscene clip with the introduction's lines: entry to 14, a line every 20 frames.
-    ClipSpec clip("AssetTalkMovie", 300);
+    TestClip clip("AssetTalkMovie", 300);
     clip.stop(1).label("INTRO", 2).cue(14, "FINISHED_INTRO");
     for (int k = 0; k < 13; ++k) clip.cue(20 + 20 * k, "UPDATE_SUBTITLE");
     clip.stop(290)

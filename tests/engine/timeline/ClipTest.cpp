@@ -5,11 +5,11 @@
 
 #include "engine/core/Button.h"
 #include "engine/timeline/Clip.h"
-#include "support/ClipSpec.h"
+#include "support/TestClip.h"
 #include "support/TestPlatform.h"
 
 using namespace engine;
-using testing_support::ClipSpec;
+using testing_support::TestClip;
 using testing_support::TestPlatform;
 
 namespace {
@@ -36,7 +36,7 @@ std::shared_ptr<Clip> onStage(TestPlatform& tp, const char* name) {
 }  // namespace
 
 TEST(ClipTimeline, PlayingEmitsEachCueOnceAndHonoursStops) {
-    TestPlatform tp({ClipSpec("A", 6).cue(2, "two").cue(4, "four").stop(4).cue(6, "six").build()});
+    TestPlatform tp({TestClip("A", 6).cue(2, "two").cue(4, "four").stop(4).cue(6, "six").build()});
     auto clip = onStage(tp, "A");
     CueLog cues(*clip, {"two", "four", "six"});
     EXPECT_TRUE(clip->isPlaying());
@@ -52,7 +52,7 @@ TEST(ClipTimeline, PlayingEmitsEachCueOnceAndHonoursStops) {
 
 TEST(ClipTimeline, JumpsEmitTheTargetFramesCuesAndHonourItsStop) {
     TestPlatform tp(
-        {ClipSpec("A", 20).stop(1).label("IN", 5).cue(5, "five").stop(8).cue(8, "eight").build()});
+        {TestClip("A", 20).stop(1).label("IN", 5).cue(5, "five").stop(8).cue(8, "eight").build()});
     auto clip = onStage(tp, "A");
     CueLog cues(*clip, {"five", "eight"});
     tp.ticks(5);
@@ -75,7 +75,7 @@ TEST(ClipTimeline, JumpsEmitTheTargetFramesCuesAndHonourItsStop) {
 }
 
 TEST(ClipTimeline, ListenerJumpingAwayCutsTheRestOfTheFramesCues) {
-    TestPlatform tp({ClipSpec("A", 12)
+    TestPlatform tp({TestClip("A", 12)
                          .cue(3, "first")
                          .cue(3, "second")
                          .label("AWAY", 10)
@@ -92,8 +92,8 @@ TEST(ClipTimeline, ListenerJumpingAwayCutsTheRestOfTheFramesCues) {
 
 TEST(ClipTimeline, JumpShowsItsFrameForTheRestOfTheTick) {
     // B's cue on frame 2 jumps A; A, stepped later in the same tick, must not move on from there.
-    TestPlatform tp({ClipSpec("B", 3).cue(2, "go").stop(2).build(),
-                     ClipSpec("A", 10).stop(1).label("X", 5).build()});
+    TestPlatform tp({TestClip("B", 3).cue(2, "go").stop(2).build(),
+                     TestClip("A", 10).stop(1).label("X", 5).build()});
     auto b = onStage(tp, "B");
     auto a = onStage(tp, "A");
     b->addEventListener("go", [&](Event&) { a->gotoAndPlay("X"); });
@@ -104,7 +104,7 @@ TEST(ClipTimeline, JumpShowsItsFrameForTheRestOfTheTick) {
 }
 
 TEST(ClipTimeline, LargeTimeStepPassesEveryFrameInOrder) {
-    ClipSpec spec("A", 40);
+    TestClip spec("A", 40);
     for (int f = 1; f <= 40; ++f) spec.cue(f, "f");
     TestPlatform tp({spec.stop(40).build()});
     auto clip = onStage(tp, "A");
@@ -116,7 +116,7 @@ TEST(ClipTimeline, LargeTimeStepPassesEveryFrameInOrder) {
 }
 
 TEST(ClipTimeline, SpanChildrenAreNewEachTimeTheirSpanIsEntered) {
-    TestPlatform tp({ClipSpec("A", 6)
+    TestPlatform tp({TestClip("A", 6)
                          .child(ChildKind::Button, "skip", {0, 0, 10, 10}, "", 2, 3)
                          .child(ChildKind::Button, "always", {20, 0, 10, 10})
                          .build()});
@@ -141,8 +141,8 @@ TEST(ClipTimeline, SpanChildrenAreNewEachTimeTheirSpanIsEntered) {
 
 TEST(ClipTimeline, ChildClipsPlayTheirOwnTimelines) {
     TestPlatform tp(
-        {ClipSpec("Fan", 4).build(),
-         ClipSpec("Room", 2).stop(1).child(ChildKind::Clip, "fan", {0, 0, 10, 10}, "Fan").build()});
+        {TestClip("Fan", 4).build(),
+         TestClip("Room", 2).stop(1).child(ChildKind::Clip, "fan", {0, 0, 10, 10}, "Fan").build()});
     auto room = onStage(tp, "Room");
     auto* fan = room->childAs<Clip>("fan");
     ASSERT_NE(fan, nullptr);
@@ -152,7 +152,7 @@ TEST(ClipTimeline, ChildClipsPlayTheirOwnTimelines) {
 }
 
 TEST(ClipTimeline, CueListenerMayTakeTheClipOffTheStage) {
-    TestPlatform tp({ClipSpec("A", 4).cue(2, "bye").cue(2, "after").build()});
+    TestPlatform tp({TestClip("A", 4).cue(2, "bye").cue(2, "after").build()});
     auto clip = onStage(tp, "A");
     std::weak_ptr<Clip> watch = clip;
     int after = 0;

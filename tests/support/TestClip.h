@@ -10,30 +10,30 @@ namespace testing_support {
 
 /// Builds clip classes in code for tests, in the terms of the timeline: frames, stops, cues,
 /// labels and children on spans.
-class ClipSpec {
+class TestClip {
 public:
-    ClipSpec(std::string className, int frames) {
+    TestClip(std::string className, int frames) {
         def_.className = std::move(className);
         def_.frames.resize(static_cast<std::size_t>(frames));
     }
-    ClipSpec& stop(int frame) {
+    TestClip& stop(int frame) {
         def_.frames[static_cast<std::size_t>(frame - 1)].stop = true;
         return *this;
     }
-    ClipSpec& cue(int frame, std::string name) {
+    TestClip& cue(int frame, std::string name) {
         def_.frames[static_cast<std::size_t>(frame - 1)].cues.push_back(std::move(name));
         return *this;
     }
-    ClipSpec& label(std::string name, int frame) {
+    TestClip& label(std::string name, int frame) {
         def_.labels[std::move(name)] = frame;
         return *this;
     }
-    ClipSpec& art(engine::Rect rect, engine::Color fill = {200, 200, 200, 255}) {
+    TestClip& art(engine::Rect rect, engine::Color fill = {200, 200, 200, 255}) {
         def_.art.rect = rect;
         def_.art.fill = fill;
         return *this;
     }
-    ClipSpec& child(engine::ChildKind kind, std::string name, engine::Rect rect,
+    TestClip& child(engine::ChildKind kind, std::string name, engine::Rect rect,
                     std::string className = "", int firstFrame = 1, int lastFrame = 0) {
         engine::ChildDefinition c;
         c.kind = kind;
@@ -47,7 +47,7 @@ public:
         def_.children.push_back(std::move(c));
         return *this;
     }
-    ClipSpec& button(std::string name, engine::Rect rect, std::string className = "") {
+    TestClip& button(std::string name, engine::Rect rect, std::string className = "") {
         return child(engine::ChildKind::Button, std::move(name), rect, std::move(className));
     }
     engine::ClipDefinition build() const { return def_; }
@@ -57,7 +57,7 @@ public:
     /// and its cue; the hotspots live in the child "bg", a class of its own.
     static std::pair<engine::ClipDefinition, engine::ClipDefinition> areaScene(
         const std::string& className, int pairs, const std::vector<std::string>& buttons) {
-        ClipSpec scene(className, 20 * pairs + 1);
+        TestClip scene(className, 20 * pairs + 1);
         scene.stop(1);
         for (int k = 1; k <= pairs; ++k) {
             scene.label("INTRO" + std::to_string(k), 20 * k - 18)
@@ -68,7 +68,7 @@ public:
                 .cue(20 * k + 1, "FINISHED_OUTRO");
         }
         scene.child(engine::ChildKind::Clip, "bg", {0, 0, 600, 400}, className + ".bg");
-        ClipSpec bg(className + ".bg", 1);
+        TestClip bg(className + ".bg", 1);
         bg.art({0, 0, 600, 400});
         float x = 10;
         for (const auto& b : buttons) {
