@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
     config.resourceDir = resourceDir();
     config.dataDir = options->dataDir.value_or(defaultDataDir());
     config.seed = options->seed.value_or(std::random_device{}());
-    config.touch = options->touch.value_or(false);
+    // Headless runs have no touch screen unless told; the window asks the device.
+    config.touch =
+        options->headless ? std::optional<bool>(options->touch.value_or(false)) : options->touch;
     std::error_code ec;
     fs::create_directories(config.dataDir, ec);
 

@@ -168,7 +168,7 @@ void GameStatus::initMedicine(const std::vector<std::string>& names) {
 }
 
 bool GameStatus::isTouch() {
-    if (!touchSeen_) touchSeen_ = engine::Platform::get().config().touch;
+    if (!touchSeen_) touchSeen_ = engine::Platform::get().hasTouchScreen();
     return touchSeen_;
 }
 

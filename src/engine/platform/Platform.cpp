@@ -1,5 +1,7 @@
 #include "engine/platform/Platform.h"
 
+#include <SDL.h>
+
 #include <cassert>
 #include <cmath>
 
@@ -45,6 +47,15 @@ Platform::~Platform() {
     installedPlatform = nullptr;
 }
 
+bool Platform::hasTouchScreen() const {
+    if (config_.touch) return *config_.touch;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    }
+    return false;
+}
+
 void Platform::setAudio(std::unique_ptr<AudioBackend> audio) {
     if (audio) audio_ = std::move(audio);
 }
@@ -68,6 +79,7 @@ bool Platform::installed() { return installedPlatform != nullptr; }
 // Frame order: at each instant, timers that fall due run first; then, if a frame tick falls due,
 // the stage ticks (enterFrame, then timelines and their cues) and tweens step.
 void Platform::advance(double ms) {
+    if (!(ms > 0) || !std::isfinite(ms)) return;
     const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
     for (;;) {
         std::int64_t nextTick = VirtualClock::tickTime(stage_->tickCount() + 1);

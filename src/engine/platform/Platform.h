@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,8 @@ struct PlatformConfig {
     /// Where the named stores live.
     std::filesystem::path dataDir;
     std::uint64_t seed = 0;
-    /// Whether the device has a finger touch screen.
-    bool touch = false;
+    /// Whether the device has a finger touch screen; unset: ask the device.
+    std::optional<bool> touch;
 };
 
 /// The services of the machine the game runs on: clock, timers, tweens, random numbers, the asset
@@ -58,6 +59,10 @@ public:
     /// The sound device: silent until a front end with sound installs its own.
     AudioBackend& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioBackend> audio);
+
+    /// Whether the device has a finger touch screen: as configured, else as the video system
+    /// reports it (no when it is not running).
+    bool hasTouchScreen() const;
 
     /// The named store of local storage, opened on first use from the data directory. Stores
     /// with unsaved changes are written out when the platform ends.
