@@ -150,6 +150,7 @@ std::vector<std::string> GameAutomation::items() { return ItemManager::getInstan
 bool GameAutomation::waitingForPlayer() {
     if (SceneManager::getInstance().switching()) return false;
     if (panelSettling(engine::Platform::get().stage())) return false;
+    if (engine::Platform::get().networkBusy()) return false;
     Scene* s = currentScene();
     if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren()) return false;
     if (auto* place = dynamic_cast<PlayableScene*>(s); place && place->arrowsPoppingIn())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Result.h"
@@ -13,6 +14,9 @@ class Platform;
 /// same as on screen.
 class HeadlessFrontEnd {
 public:
+    /// How long game time waits, in real time, for a network answer before it moves on.
+    static constexpr std::chrono::milliseconds NETWORK_PATIENCE{20000};
+
     explicit HeadlessFrontEnd(Platform& platform) : platform_(platform) {}
 
     void advance(double ms);

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Stage.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NamedStore.h"
 #include "engine/platform/Random.h"
@@ -47,6 +48,13 @@ Platform::~Platform() {
     installedPlatform = nullptr;
 }
 
+HttpClient& Platform::http() {
+    if (!http_) http_ = std::make_unique<HttpClient>();
+    return *http_;
+}
+
+bool Platform::networkBusy() const { return http_ && http_->outstanding() > 0; }
+
 bool Platform::hasTouchScreen() const {
     if (config_.touch) return *config_.touch;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
@@ -77,7 +85,8 @@ Platform& Platform::get() {
 bool Platform::installed() { return installedPlatform != nullptr; }
 
 // Frame order: at each instant, timers that fall due run first; then, if a frame tick falls due,
-// the stage ticks (enterFrame, then timelines and their cues) and tweens step.
+// network answers are delivered, the stage ticks (enterFrame, then timelines and their cues)
+// and tweens step.
 void Platform::advance(double ms) {
     if (!(ms > 0) || !std::isfinite(ms)) return;
     const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
@@ -90,6 +99,8 @@ void Platform::advance(double ms) {
         if (nextTimer && *nextTimer <= nextTick) {
             scheduler_->runDue();
         } else {
+            // Network answers that have arrived are handed to the game at the tick.
+            if (http_) http_->deliver();
             stage_->tick();
             tweens_->step();
         }

@@ -12,6 +12,7 @@ namespace engine {
 
 class AssetLibrary;
 class AudioBackend;
+class HttpClient;
 class NamedStore;
 class Application;
 class FontSet;
@@ -60,6 +61,11 @@ public:
     AudioBackend& audio() { return *audio_; }
     void setAudio(std::unique_ptr<AudioBackend> audio);
 
+    /// The network client, made on first use. Its answers are delivered at frame ticks.
+    HttpClient& http();
+    /// Whether a network request is still waiting for its answer.
+    bool networkBusy() const;
+
     /// Whether the device has a finger touch screen: as configured, else as the video system
     /// reports it (no when it is not running).
     bool hasTouchScreen() const;
@@ -82,6 +88,7 @@ private:
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Application> application_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<HttpClient> http_;
     std::map<std::string, std::unique_ptr<NamedStore>, std::less<>> stores_;
 };
 
