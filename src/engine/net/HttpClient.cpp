@@ -1,27 +1,11 @@
 #include "engine/net/HttpClient.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "engine/net/HttpWorker.h"
+#include "engine/net/WebAddress.h"
 
 namespace engine {
-
-namespace {
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool isWebAddress(std::string_view url) {
-    return startsWithIgnoringCase(url, "http://") || startsWithIgnoringCase(url, "https://");
-}
-
-}  // namespace
 
 HttpClient::HttpClient(double timeoutSeconds)
     : worker_(std::make_unique<HttpWorker>(timeoutSeconds)) {}
@@ -40,7 +24,7 @@ HttpRequestId HttpClient::post(std::string url, Form form, Callback onAnswer) {
 HttpRequestId HttpClient::send(std::string url, bool isPost, Form form, Callback onAnswer) {
     HttpRequestId id = ++lastId_;
     callbacks_.emplace(id, std::move(onAnswer));
-    if (!isWebAddress(url)) {
+    if (!WebAddress::isWeb(url)) {
         worker_->fail(id, "request to \"" + url + "\" refused: only http and https are allowed");
     } else {
         worker_->start(HttpRequest{id, std::move(url), isPost, std::move(form)});
@@ -73,10 +57,6 @@ void HttpClient::deliver() {
         if (callback) callback(arrival.response);
     }
 }
-
-}  // namespace engine
-
-namespace engine {
 
 bool HttpClient::waitForAnswer(std::chrono::milliseconds limit) {
     if (!ready_.empty()) return true;

@@ -14,24 +14,16 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/net/WebAddress.h"
+
 extern char** environ;
 
 namespace engine {
 
 namespace {
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
 std::optional<std::string> refusalOf(std::string_view url) {
-    std::size_t schemeLength = startsWithIgnoringCase(url, "http://")    ? 7
-                               : startsWithIgnoringCase(url, "https://") ? 8
-                                                                         : 0;
+    std::size_t schemeLength = WebAddress::schemeLength(url);
     if (schemeLength == 0) return "only http and https addresses can be opened";
     if (url.size() == schemeLength) return "the address names no host";
     for (char c : url) {
