@@ -35,7 +35,6 @@ std::shared_ptr<engine::Clip> Scene::createClip(std::string_view className) {
         // An empty clip keeps the game going; the asset tests catch the missing class.
         auto empty = std::make_shared<engine::ClipDefinition>();
         empty->className = std::string(className);
-        empty->frames.resize(1);
         clip = std::make_shared<engine::Clip>(std::move(empty), nullptr);
     }
     return clip;

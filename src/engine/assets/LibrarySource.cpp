@@ -18,9 +18,7 @@ Result<LibrarySource> LibrarySource::parse(std::string name, std::string text) {
     LibrarySource source;
     source.name_ = std::move(name);
     source.text_ = std::move(text);
-    for (std::size_t i = 0; i < source.text_.size(); ++i) {
-        if (source.text_[i] == '\n') source.lineStarts_.push_back(i + 1);
-    }
+    source.lines_ = LineIndex(source.text_);
     source.document_ = std::make_unique<pugi::xml_document>();
     pugi::xml_parse_result parsed =
         source.document_->load_buffer(source.text_.data(), source.text_.size());
@@ -37,12 +35,7 @@ Result<LibrarySource> LibrarySource::parse(std::string name, std::string text) {
     return source;
 }
 
-int LibrarySource::lineAtOffset(std::ptrdiff_t offset) const {
-    if (offset < 0) return 0;
-    auto after =
-        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
-    return static_cast<int>(after - lineStarts_.begin()) + 1;
-}
+int LibrarySource::lineAtOffset(std::ptrdiff_t offset) const { return lines_.lineAt(offset); }
 
 int LibrarySource::lineOf(pugi::xml_node node) const { return lineAtOffset(node.offset_debug()); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LineIndex.h"
 #include "engine/core/Result.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ private:
     std::string name_;
     std::string text_;
     /// Offsets at which lines 2, 3, ... begin.
-    std::vector<std::size_t> lineStarts_;
+    LineIndex lines_;
     // pugixml documents cannot move; the pointer lets sources live in vectors.
     std::unique_ptr<pugi::xml_document> document_;
 };

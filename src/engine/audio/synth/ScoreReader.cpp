@@ -61,11 +61,7 @@ std::optional<int> pitchClassOf(std::string_view key) {
 }  // namespace
 
 ScoreReader::ScoreReader(std::string fileName, std::string_view text)
-    : fileName_(std::move(fileName)), text_(text) {
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        if (text_[i] == '\n') lineStarts_.push_back(i + 1);
-    }
-}
+    : fileName_(std::move(fileName)), text_(text), lines_(text_) {}
 
 Result<std::vector<Track>> ScoreReader::read() {
     pugi::xml_parse_result parsed = document_.load_buffer(text_.data(), text_.size());
@@ -86,12 +82,7 @@ Result<std::vector<Track>> ScoreReader::read() {
     return tracks;
 }
 
-int ScoreReader::lineAt(std::ptrdiff_t offset) const {
-    if (offset < 0) return 0;
-    auto after =
-        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), static_cast<std::size_t>(offset));
-    return static_cast<int>(after - lineStarts_.begin()) + 1;
-}
+int ScoreReader::lineAt(std::ptrdiff_t offset) const { return lines_.lineAt(offset); }
 
 std::string ScoreReader::where(pugi::xml_node node) const {
     return fileName_ + ":" + std::to_string(lineAt(node.offset_debug()));

@@ -9,6 +9,7 @@
 
 #include "engine/audio/synth/Element.h"
 #include "engine/audio/synth/Track.h"
+#include "engine/core/LineIndex.h"
 #include "engine/core/Result.h"
 
 namespace engine::synth {
@@ -42,7 +43,7 @@ private:
 
     std::string fileName_;
     std::string_view text_;
-    std::vector<std::size_t> lineStarts_;
+    LineIndex lines_;
     pugi::xml_document document_;
     std::vector<std::string> errors_;
 };
