@@ -11,7 +11,11 @@
 #include "managers/SceneManager.h"
 #include "managers/TextContentManager.h"
 #include "managers/VoiceManager.h"
+#include "engine/platform/ContentFaults.h"
 #include "scenes/LoadScene.h"
+#include "scenes/SceneFactory.h"
+#include "world/RuleBook.h"
+#include "world/World.h"
 #include "utils/MusicClipSource.h"
 #include "utils/RootSoundSource.h"
 #include "utils/SoundManager.h"
@@ -29,6 +33,7 @@ Main::Main() {
 
 void Main::shutDown() {
     SceneManager::reset();
+    SceneFactory::uninstallWorld();
     MobileEventManager::reset();
     TextContentManager::reset();
     SoundManager::shutDown();
@@ -60,6 +65,7 @@ void Main::initGame() {
     SceneManager::getInstance();
     SaveAndLoadManager::checkExtra();
     VoiceManager::getInstance().create();
+    installWorld();
     // The documents must be read before the loading screen draws the medicine order from them.
     createSubtitle();
     createSceneStage();
@@ -72,6 +78,12 @@ void Main::initGame() {
         std::fputs("track os\n", stderr);
         // The first-launch report is sent here once the score client exists.
     }
+}
+
+void Main::installWorld() {
+    auto dir = engine::Platform::get().config().resourceDir / "world";
+    auto world = World::loadOrReport(dir, [](const std::string& f) { engine::ContentFaults::report(f); });
+    SceneFactory::installWorld(std::make_shared<const World>(std::move(world)), RuleBook::game());
 }
 
 void Main::createSubtitle() {

@@ -23,6 +23,7 @@ private:
     void onAdd();
     void reset();
     void initGame();
+    void installWorld();
     void createSubtitle();
     void createSceneStage();
     void createItemStage();

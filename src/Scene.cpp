@@ -1,11 +1,8 @@
 #include "Scene.h"
 
-#include <cxxabi.h>
-
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/platform/Platform.h"
@@ -15,14 +12,6 @@
 Scene::Scene(std::string roomId) : roomId_(std::move(roomId)) {
     // Recorded for Continue Game, which builds the scene again with the same argument.
     GameStatus::getInstance().set("currentSceneRoomId", roomId_);
-}
-
-std::string Scene::sceneClassName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
 Scene::~Scene() = default;

@@ -26,8 +26,9 @@ public:
     /// The scene id: by convention the class name ("map" for the area map).
     const std::string& id() const { return id_; }
     const std::string& roomId() const { return roomId_; }
-    /// The scene's class name, from which the scene factory can build it again.
-    std::string sceneClassName() const;
+    /// The scene's registry key, from which the scene factory builds it again: its class name,
+    /// or the id of its row in the world description. The scene id unless set apart.
+    const std::string& sceneClassName() const { return sceneClass_.empty() ? id_ : sceneClass_; }
     engine::Clip* mainMovie() const { return mainMovie_.get(); }
 
     /// Plays the entry segment "INTRO" + id; the scene's children take no input until it ends.
@@ -57,12 +58,15 @@ protected:
     /// Leaving the stage: subclasses release their own listeners, then call the base.
     virtual void removedHandler();
     void setRoomId(std::string roomId) { roomId_ = std::move(roomId); }
+    /// For scenes whose id is not their registry key (the map's id is "map").
+    void setSceneClassName(std::string name) { sceneClass_ = std::move(name); }
 
 private:
     void onRemovedFromStage() final;
 
     std::string id_;
     std::string roomId_;
+    std::string sceneClass_;
     std::shared_ptr<engine::Clip> mainMovie_;
     /// Finishes an entry or exit that the clip cannot play.
     engine::Timer missingSegment_;

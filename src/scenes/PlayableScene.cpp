@@ -3,6 +3,12 @@
 #include <cstdio>
 
 #include "engine/core/PointerEvent.h"
+#include "engine/platform/ContentFaults.h"
+#include "engine/timeline/Clip.h"
+#include "managers/GameStatus.h"
+#include "world/ReactionRunner.h"
+#include "world/SceneConditions.h"
+#include "world/WorldRows.h"
 #include "managers/AnimatedDisplayUtil.h"
 #include "managers/SceneManager.h"
 
@@ -14,8 +20,8 @@ void PlayableScene::initItem(std::string_view name, Handler handler, bool visibl
                              bool removeWhenHidden) {
     engine::DisplayObject* object = getDisplayItem(name);
     if (!object) {
-        std::fprintf(stderr, "scene %s has no hotspot %.*s\n", id().c_str(),
-                     static_cast<int>(name.size()), name.data());
+        engine::ContentFaults::report("scene " + id() + ": its clip has no hotspot " +
+                                      std::string(name));
         return;
     }
     if (handler) {
@@ -26,6 +32,45 @@ void PlayableScene::initItem(std::string_view name, Handler handler, bool visibl
     }
     object->setVisible(visible);
     if (!visible && removeWhenHidden && object->parent()) object->parent()->removeChild(object);
+}
+
+void PlayableScene::initRows(const PlaceRow& place, std::string_view except) {
+    SceneConditions conditions(roomId());
+    for (const HotspotRow& row : place.hotspots) {
+        if (row.name == except) continue;
+        Handler handler;
+        if (!row.tap.empty()) {
+            handler = [this, &row] { ReactionRunner::run(row.tap, *this, getDisplayItem(row.name)); };
+        }
+        initItem(row.name, std::move(handler), row.shown.holds(conditions));
+        captionHotspot(row);
+    }
+    engine::Clip* bg = background();
+    if (!bg) return;
+    std::vector<engine::DisplayObject*> unwired;
+    for (const auto& child : bg->children()) {
+        bool button = dynamic_cast<engine::Button*>(child.get()) != nullptr;
+        if (button && child->name() != except && !place.hotspot(child->name()))
+            unwired.push_back(child.get());
+    }
+    for (engine::DisplayObject* child : unwired) {
+        engine::ContentFaults::report("scene " + place.id + ": hotspot " + child->name() +
+                                      " of its clip has no row");
+        bg->removeChild(child);
+    }
+}
+
+void PlayableScene::captionHotspot(const HotspotRow& row) {
+    engine::DisplayObject* object = getDisplayItem(row.name);
+    if (!object) return;
+    const std::string& caption =
+        GameStatus::getInstance().language == "en" ? row.captionEn : row.captionCn;
+    // A player never sees a hotspot's code name: without a caption a placeholder shows none.
+    if (auto* button = dynamic_cast<engine::Button*>(object)) {
+        button->setCaption(caption);
+    } else if (auto* clip = dynamic_cast<engine::Clip*>(object)) {
+        clip->setCaption(caption);
+    }
 }
 
 void PlayableScene::hideArrows() {

@@ -7,6 +7,9 @@
 
 #include "Scene.h"
 
+struct HotspotRow;
+struct PlaceRow;
+
 /// A place in which the player acts: its hotspots are registered with tap handlers, its buttons
 /// hide while it enters or the inventory is open, and its entry brings up the area's music.
 class PlayableScene : public Scene {
@@ -27,6 +30,12 @@ protected:
     /// hides it, and takes a hidden one out of the picture for good when `removeWhenHidden`.
     void initItem(std::string_view name, Handler handler = {}, bool visible = true,
                   bool removeWhenHidden = true);
+    /// Wires every hotspot row of the place but `except`: shown or taken out by its condition,
+    /// captioned in the player's language, and heard with its reaction. A button of "bg" that no
+    /// row names is taken out too, so no dead hotspot is ever shown.
+    void initRows(const PlaceRow& place, std::string_view except = {});
+    /// Shows the row's caption in the player's language on the hotspot's placeholder drawing.
+    void captionHotspot(const HotspotRow& row);
     void introFinished() override;
     void removedHandler() override;
     /// Switches from this scene to a new scene of class T with the given exit and entry ids.

@@ -3,13 +3,13 @@
 #include <array>
 #include <type_traits>
 
-#include "movies/house/DogShowMovie.h"
+#include "movies/WorldCutscene.h"
 #include "scenes/LoadScene.h"
-#include "scenes/Map.h"
 #include "scenes/StartScene.h"
-#include "scenes/house/House01.h"
-#include "scenes/house/House02.h"
-#include "scenes/house/House03.h"
+#include "scenes/WorldCloseup.h"
+#include "scenes/WorldPlace.h"
+#include "world/RuleBook.h"
+#include "world/World.h"
 
 namespace {
 
@@ -29,14 +29,10 @@ struct Entry {
     Maker maker;
 };
 
+// The screens whose rules no row can say.
 constexpr std::array catalog{
     Entry{"LoadScene", &make<LoadScene>},
     Entry{"StartScene", &make<StartScene>},
-    Entry{"House01", &make<House01>},
-    Entry{"House02", &make<House02>},
-    Entry{"House03", &make<House03>},
-    Entry{"DogShowMovie", &make<DogShowMovie>},
-    Entry{"Map", &make<Map>},
 };
 
 const Entry* find(std::string_view className) {
@@ -46,11 +42,50 @@ const Entry* find(std::string_view className) {
     return nullptr;
 }
 
+struct Installed {
+    std::shared_ptr<const World> world = std::make_shared<World>();
+    RuleBook rules;
+};
+
+Installed& installed() {
+    static Installed state;
+    return state;
+}
+
 }  // namespace
 
-bool SceneFactory::exists(std::string_view className) { return find(className) != nullptr; }
+bool SceneFactory::exists(std::string_view className) {
+    return find(className) != nullptr || installed().world->has(className);
+}
 
 std::shared_ptr<Scene> SceneFactory::create(std::string_view className, const std::string& roomId) {
-    const Entry* e = find(className);
-    return e ? e->maker(roomId) : nullptr;
+    if (const Entry* e = find(className)) return e->maker(roomId);
+    const auto& world = installed().world;
+    if (const PlaceRow* place = world->place(className)) {
+        if (place->kind == PlaceRow::Kind::Closeup)
+            return std::make_shared<WorldCloseup>(world, *place, roomId);
+        return std::make_shared<WorldPlace>(world, *place, roomId);
+    }
+    if (const CutsceneRow* cutscene = world->cutscene(className))
+        return std::make_shared<WorldCutscene>(world, *cutscene);
+    return nullptr;
 }
+
+void SceneFactory::installWorld(std::shared_ptr<const World> world, RuleBook rules) {
+    installed().world = std::move(world);
+    installed().rules = std::move(rules);
+}
+
+void SceneFactory::uninstallWorld() { installed() = Installed{}; }
+
+const World& SceneFactory::world() { return *installed().world; }
+
+const RuleBook& SceneFactory::rules() { return installed().rules; }
+
+std::vector<std::string_view> SceneFactory::classNames() {
+    std::vector<std::string_view> names;
+    for (const Entry& e : catalog) names.push_back(e.name);
+    return names;
+}
+
+bool SceneFactory::isClass(std::string_view className) { return find(className) != nullptr; }

@@ -6,7 +6,7 @@ bin=$1
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/assets" "$src/content" "$tmp/"
+cp -r "$src/assets" "$src/content" "$src/world" "$tmp/"
 printf '<library><clip class="AssetHouse01" frames="oops">' >"$tmp/assets/library/house.xml"
 printf '<labels><new_game><cn>' >"$tmp/content/labels.xml"
 cat >"$tmp/play.txt" <<'PLAY'

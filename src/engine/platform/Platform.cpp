@@ -8,6 +8,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/Stage.h"
+#include "engine/platform/ContentFaults.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/NamedStore.h"
@@ -31,6 +32,7 @@ Platform::Platform(PlatformConfig config, AssetLibrary assets)
       tweens_(std::make_unique<TweenRunner>(*clock_)),
       random_(std::make_unique<Random>(config_.seed)),
       assets_(std::make_unique<AssetLibrary>(std::move(assets))),
+      faults_(std::make_unique<ContentFaults>()),
       fonts_(std::make_unique<FontSet>()),
       stage_(std::make_shared<Stage>(600.0f, 400.0f)),
       application_(std::make_unique<Application>()),

@@ -11,6 +11,7 @@
 namespace engine {
 
 class AssetLibrary;
+class ContentFaults;
 class AudioBackend;
 class HttpClient;
 class NamedStore;
@@ -74,6 +75,9 @@ public:
     /// with unsaved changes are written out when the platform ends.
     NamedStore& store(std::string_view name);
 
+    /// Faults of the program's own content, reported once each.
+    ContentFaults& faults() { return *faults_; }
+
     /// Advances game time by `ms`, running every timer and frame tick that falls due, in order.
     void advance(double ms);
 
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<TweenRunner> tweens_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<ContentFaults> faults_;
     std::unique_ptr<FontSet> fonts_;
     std::shared_ptr<Stage> stage_;
     std::unique_ptr<Application> application_;

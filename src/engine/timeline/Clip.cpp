@@ -222,6 +222,12 @@ void Clip::applyArtKeys(int frame) {
         if (k.caption) caption_ = *k.caption;
         if (k.fill) fill_ = *k.fill;
     }
+    if (captionOverride_) caption_ = *captionOverride_;
+}
+
+void Clip::setCaption(std::string caption) {
+    captionOverride_ = caption;
+    caption_ = std::move(caption);
 }
 
 Rect Clip::ownBounds() const { return definition_->art.rect; }

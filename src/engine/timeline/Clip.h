@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     void gotoAndStop(int frame);
     void gotoAndStop(std::string_view label);
 
+    /// Replaces the placeholder caption of the clip's own layer (the caption keys included) with
+    /// a text the code chooses, such as a name in the player's language.
+    void setCaption(std::string caption);
+
     void advanceTimeline(std::uint64_t tick) override;
     Rect ownBounds() const override;
     void paint(Painter& painter, const Transform& transform) const override;
@@ -68,6 +73,7 @@ private:
     std::vector<char> spanActive_;
     std::vector<std::weak_ptr<DisplayObject>> spanInstances_;
     std::string caption_;
+    std::optional<std::string> captionOverride_;
     Color fill_;
     mutable PlaceholderArt art_;
 };

@@ -801,7 +801,8 @@ TEST_F(GameLibrary, CuesAreFromTheVocabulary) {
 struct Expected {
     const char* className;
     std::vector<std::string> labels;
-    /// Children of the clip, or of its "bg" for area scenes, with their kinds.
+    /// Children of the clip, or of its "bg" for area scenes, with their kinds. The scenes of the
+    /// world description are checked against their rows by the world's consistency check.
     std::vector<std::pair<std::string, ChildKind>> children;
 };
 
@@ -820,37 +821,6 @@ TEST_F(GameLibrary, ClassesHaveTheLabelsAndChildrenTheCodeLooksFor) {
           {"continuebtn", K::Clip},
           {"scorebtn", K::Clip},
           {"exitbtn", K::Clip}}},
-        {"AssetHouse01",
-         {"INTRO1", "INTRO2", "INTRO3", "OUTRO1", "OUTRO2", "OUTRO3"},
-         {{"mapBtn", K::Button},
-          {"door1Btn", K::Button},
-          {"btn01", K::Button},
-          {"btn02", K::Button}}},
-        {"AssetHouse02",
-         {"INTRO1", "INTRO2", "INTRO3", "INTRO4", "OUTRO1", "OUTRO2", "OUTRO3", "OUTRO4"},
-         {{"door1Btn", K::Button},
-          {"door2Btn", K::Button},
-          {"btn01", K::Button},
-          {"btn02", K::Button},
-          {"stone", K::Clip},
-          {"dog", K::Clip}}},
-        {"AssetHouse03",
-         {"INTRO1", "INTRO2", "INTRO3", "OUTRO1", "OUTRO2", "OUTRO3"},
-         {{"btn01", K::Button}, {"doorBtn01", K::Button}, {"doorBtn02", K::Button}}},
-        {"AssetHouse11",
-         {"INTRO1", "INTRO2", "OUTRO1", "OUTRO2"},
-         {{"btn01", K::Button}, {"doorBtn", K::Button}}},
-        {"AssetMap",
-         {"INTRO1", "OUTRO1"},
-         {{"backBtn", K::Button},
-          {"houseBtn", K::Button},
-          {"hospitalBtn", K::Button},
-          {"officeBtn", K::Button},
-          {"mypos1", K::Clip},
-          {"mypos2", K::Clip},
-          {"mypos3", K::Clip},
-          {"mypos4", K::Clip}}},
-        {"AssetDogShowMovie", {"INTRO", "OUTRO"}, {{"skipBtn", K::Button}}},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.className);

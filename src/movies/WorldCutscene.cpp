@@ -1,0 +1,49 @@
+#include "movies/WorldCutscene.h"
+
+#include <charconv>
+
+#include "utils/SoundManager.h"
+#include "world/ReactionRunner.h"
+#include "world/World.h"
+
+namespace {
+constexpr std::string_view FADE_OUT = "fade-out";
+}
+
+WorldCutscene::WorldCutscene(std::shared_ptr<const World> world, const CutsceneRow& row)
+    : Movie(row.movieId), world_(std::move(world)), row_(row) {
+    setSceneClassName(row_.id);
+    initScene(row_.id, createClip(row_.clipClass));
+}
+
+void WorldCutscene::playIntro(const std::string& id) {
+    Movie::playIntro(id);
+    applyMusic(row_.musicAtStart);
+}
+
+void WorldCutscene::introFinished() {
+    Movie::introFinished();
+    applyMusic(row_.musicAtEntered);
+}
+
+void WorldCutscene::next() {
+    Movie::next();
+    ReactionRunner::run(row_.end, *this, nullptr);
+}
+
+// "fade-out" (optionally "fade-out:SECONDS") fades the current music to silence; a track id
+// cross-fades to that track.
+void WorldCutscene::applyMusic(const std::string& music) {
+    if (music.empty()) return;
+    SoundManager& sound = SoundManager::getInstance();
+    if (!music.starts_with(FADE_OUT)) {
+        sound.cross(music);
+        return;
+    }
+    SoundManager::FadeOptions options;
+    if (music.size() > FADE_OUT.size() + 1) {
+        const char* first = music.data() + FADE_OUT.size() + 1;
+        std::from_chars(first, music.data() + music.size(), options.time);
+    }
+    sound.fade(sound.currentId, -1, 0, options);
+}

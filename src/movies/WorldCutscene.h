@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "movies/Movie.h"
+
+class World;
+struct CutsceneRow;
+
+/// A cutscene written as a row of the world description: its clip and subtitle id, the music
+/// at its start and entry end, and what it sets and where it leads when it ends or is skipped.
+class WorldCutscene : public Movie {
+public:
+    WorldCutscene(std::shared_ptr<const World> world, const CutsceneRow& row);
+
+    void playIntro(const std::string& id = "") override;
+
+protected:
+    void introFinished() override;
+    void next() override;
+
+private:
+    static void applyMusic(const std::string& music);
+
+    std::shared_ptr<const World> world_;
+    const CutsceneRow& row_;
+};

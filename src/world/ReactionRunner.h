@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "world/WorldRows.h"
+
+class Scene;
+namespace engine {
+class DisplayObject;
+}
+
+/// Carries out the rows of the world description for one scene: picks the branch whose
+/// condition holds and performs its action.
+class ReactionRunner {
+public:
+    /// The action of the first branch that holds for the scene, or null.
+    static const Action* choose(const Reaction& reaction, const Scene& scene);
+    /// Chooses and performs. `tapped` is the hotspot tapped, which a take hides.
+    static void run(const Reaction& reaction, Scene& scene, engine::DisplayObject* tapped);
+    static void perform(const Action& action, Scene& scene, engine::DisplayObject* tapped);
+    /// Switches from the scene to a new scene built by the registry; a target the registry cannot
+    /// build is reported as a fault of the content and the scene stays.
+    static void go(Scene& from, const GoTo& go);
+};

@@ -1,0 +1,22 @@
+#include "world/RuleBook.h"
+
+RuleBook RuleBook::game() {
+    RuleBook book;
+    // Each area adds its rules here as it joins the world.
+    return book;
+}
+
+void RuleBook::add(std::string name, Rule rule) { rules_[std::move(name)] = std::move(rule); }
+
+bool RuleBook::run(std::string_view name, Scene& scene, engine::DisplayObject* tapped) const {
+    auto it = rules_.find(name);
+    if (it == rules_.end()) return false;
+    it->second(scene, tapped);
+    return true;
+}
+
+std::vector<std::string> RuleBook::names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, rule] : rules_) out.push_back(name);
+    return out;
+}

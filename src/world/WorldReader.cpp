@@ -1,0 +1,263 @@
+#include "world/WorldReader.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::vector<std::string_view> ACTION_ATTRIBUTES = {
+    "set", "take", "give", "say", "rule", "go", "exit", "entry", "room"};
+
+bool validId(std::string_view id) {
+    if (id.empty()) return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+bool validSuffix(std::string_view id) {
+    return id.empty() || (id.size() == 1 && id[0] >= '1' && id[0] <= '9');
+}
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while ((at = text.find_first_not_of(" \t\r\n", at)) != std::string_view::npos) {
+        std::size_t end = text.find_first_of(" \t\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        out.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+std::vector<std::string_view> concat(std::vector<std::string_view> all,
+                                     const std::vector<std::string_view>& b) {
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+}  // namespace
+
+WorldReader::WorldReader(std::string_view text, std::string fileName)
+    : file_(std::move(fileName)), lines_(text) {
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        faults.push_back(file_ + ":" + std::to_string(lines_.lineAt(parsed.offset)) +
+                         ": not well-formed XML: " + parsed.description());
+        return;
+    }
+    pugi::xml_node root = document.document_element();
+    if (std::string_view(root.name()) != "world") {
+        fault(root, "the root element must be <world>, not <" + std::string(root.name()) + ">");
+        return;
+    }
+    readRoot(root);
+}
+
+void WorldReader::readRoot(pugi::xml_node root) {
+    checkAttributes(root, {});
+    for (pugi::xml_node node : root.children()) {
+        if (node.type() != pugi::node_element) continue;
+        std::string_view name = node.name();
+        if (name == "place") {
+            readPlace(node, PlaceRow::Kind::Place);
+        } else if (name == "closeup") {
+            readPlace(node, PlaceRow::Kind::Closeup);
+        } else if (name == "cutscene") {
+            readCutscene(node);
+        } else {
+            fault(node, "unknown element <" + std::string(name) +
+                            ">; a world holds <place>, <closeup> and <cutscene>");
+        }
+    }
+}
+
+void WorldReader::readPlace(pugi::xml_node node, PlaceRow::Kind kind) {
+    checkAttributes(node, {"id", "scene-id", "clip", "entries", "exits"});
+    PlaceRow row;
+    row.kind = kind;
+    row.place = placeOf(node);
+    row.id = required(node, "id");
+    row.sceneId = node.attribute("scene-id") ? node.attribute("scene-id").value() : row.id;
+    row.clipClass = node.attribute("clip") ? node.attribute("clip").value() : "Asset" + row.id;
+    row.entries = readIds(node, "entries");
+    row.exits = readIds(node, "exits");
+    bool entered = false;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        std::string_view name = child.name();
+        if (name == "hotspot") {
+            HotspotRow hotspot = readHotspot(child);
+            if (row.hotspot(hotspot.name)) fault(child, "hotspot " + hotspot.name + " twice");
+            row.hotspots.push_back(std::move(hotspot));
+        } else if (name == "entered") {
+            if (entered) fault(child, "<entered> given twice");
+            entered = true;
+            checkAttributes(child, ACTION_ATTRIBUTES);
+            row.entered = readReaction(child);
+        } else {
+            fault(child, "unknown element <" + std::string(name) + "> in <" + node.name() +
+                             ">; it holds <hotspot> and <entered>");
+        }
+    }
+    places.push_back(std::move(row));
+}
+
+void WorldReader::readCutscene(pugi::xml_node node) {
+    checkAttributes(node, {"id", "movie", "clip", "music-start", "music-entered"});
+    CutsceneRow row;
+    row.place = placeOf(node);
+    row.id = required(node, "id");
+    row.movieId = node.attribute("movie").value();
+    row.clipClass = node.attribute("clip") ? node.attribute("clip").value() : "Asset" + row.id;
+    row.musicAtStart = node.attribute("music-start").value();
+    row.musicAtEntered = node.attribute("music-entered").value();
+    int ends = 0;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (std::string_view(child.name()) == "end") {
+            ++ends;
+            checkAttributes(child, ACTION_ATTRIBUTES);
+            row.end = readReaction(child);
+        } else {
+            fault(child, "unknown element <" + std::string(child.name()) +
+                             "> in <cutscene>; it holds one <end>");
+        }
+    }
+    if (ends != 1) fault(node, "cutscene " + row.id + " needs exactly one <end>");
+    cutscenes.push_back(std::move(row));
+}
+
+HotspotRow WorldReader::readHotspot(pugi::xml_node node) {
+    checkAttributes(node, concat({"name", "shown", "cn", "en"}, ACTION_ATTRIBUTES));
+    HotspotRow row;
+    row.place = placeOf(node);
+    row.name = required(node, "name");
+    row.shownText = node.attribute("shown").value();
+    row.shown = readCondition(node, "shown");
+    row.captionCn = node.attribute("cn").value();
+    row.captionEn = node.attribute("en").value();
+    if (row.captionCn.empty() != row.captionEn.empty())
+        fault(node, "hotspot " + row.name + ": a caption needs both cn and en");
+    row.tap = readReaction(node);
+    return row;
+}
+
+Reaction WorldReader::readReaction(pugi::xml_node node) {
+    Reaction reaction;
+    bool hasBranches = false;
+    bool sawElse = false;
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) continue;
+        std::string_view name = child.name();
+        hasBranches = true;
+        if (sawElse) fault(child, "<else> must be the last branch");
+        if (name == "when") {
+            checkAttributes(child, concat({"test"}, ACTION_ATTRIBUTES));
+            if (!child.attribute("test")) fault(child, "<when> needs a test");
+            reaction.branches.push_back({readCondition(child, "test"), readAction(child)});
+        } else if (name == "else") {
+            checkAttributes(child, ACTION_ATTRIBUTES);
+            sawElse = true;
+            reaction.branches.push_back({Condition(), readAction(child)});
+        } else {
+            fault(child, "unknown element <" + std::string(name) + ">; branches are <when> and <else>");
+        }
+    }
+    Action own = readAction(node);
+    if (hasBranches) {
+        if (!own.empty()) fault(node, "actions go either on the element or in its branches, not both");
+    } else if (!own.empty()) {
+        reaction.branches.push_back({Condition(), std::move(own)});
+    }
+    return reaction;
+}
+
+Action WorldReader::readAction(pugi::xml_node node) {
+    Action action;
+    action.place = placeOf(node);
+    for (const std::string& word : words(node.attribute("set").value())) {
+        Assignment a;
+        std::size_t eq = word.find('=');
+        if (eq == std::string::npos) {
+            a.flag = true;
+            bool negated = word.starts_with('!');
+            a.field = negated ? word.substr(1) : word;
+            a.value = negated ? "false" : "true";
+        } else {
+            a.field = word.substr(0, eq);
+            a.value = word.substr(eq + 1);
+            if (a.value.empty()) fault(node, "set " + word + ": no value after =");
+        }
+        if (!validId(a.field)) fault(node, "set " + word + ": not a field name");
+        action.sets.push_back(std::move(a));
+    }
+    action.take = node.attribute("take").value();
+    action.give = node.attribute("give").value();
+    action.say = node.attribute("say").value();
+    action.rule = node.attribute("rule").value();
+    if (node.attribute("go")) {
+        GoTo go;
+        go.target = node.attribute("go").value();
+        go.exitId = node.attribute("exit").value();
+        go.entryId = node.attribute("entry").value();
+        go.room = node.attribute("room").value();
+        if (!validId(go.target)) fault(node, "go \"" + go.target + "\" is not a scene id");
+        if (!validSuffix(go.exitId)) fault(node, "exit \"" + go.exitId + "\" is not 1 to 9");
+        if (!validSuffix(go.entryId)) fault(node, "entry \"" + go.entryId + "\" is not 1 to 9");
+        action.go = std::move(go);
+    } else {
+        for (const char* a : {"exit", "entry", "room"}) {
+            if (node.attribute(a)) fault(node, std::string(a) + " without go");
+        }
+    }
+    return action;
+}
+
+Condition WorldReader::readCondition(pugi::xml_node node, const char* attribute) {
+    auto condition = Condition::parse(node.attribute(attribute).value());
+    if (!condition) {
+        fault(node, std::string(attribute) + ": " + condition.error().message);
+        return {};
+    }
+    return std::move(condition).value();
+}
+
+std::vector<std::string> WorldReader::readIds(pugi::xml_node node, const char* attribute) {
+    std::vector<std::string> ids;
+    for (std::string& word : words(node.attribute(attribute).value())) {
+        if (word == "-") word.clear();
+        if (!validSuffix(word)) fault(node, std::string(attribute) + ": \"" + word + "\" is not - or 1 to 9");
+        if (std::find(ids.begin(), ids.end(), word) != ids.end())
+            fault(node, std::string(attribute) + ": \"" + word + "\" twice");
+        ids.push_back(std::move(word));
+    }
+    if (ids.empty()) fault(node, std::string(attribute) + ": at least one id (- for the plain label)");
+    return ids;
+}
+
+void WorldReader::checkAttributes(pugi::xml_node node,
+                                  const std::vector<std::string_view>& list) {
+    for (pugi::xml_attribute a : node.attributes()) {
+        if (std::find(list.begin(), list.end(), a.name()) == list.end())
+            fault(node, "unknown attribute " + std::string(a.name()) + " on <" + node.name() + ">");
+    }
+}
+
+std::string WorldReader::required(pugi::xml_node node, const char* attribute) {
+    std::string value = node.attribute(attribute).value();
+    if (!validId(value))
+        fault(node, "<" + std::string(node.name()) + "> needs " + attribute +
+                        " of letters, digits and _");
+    return value;
+}
+
+RowPlace WorldReader::placeOf(pugi::xml_node node) const {
+    return {file_, lines_.lineAt(node.offset_debug())};
+}
+
+void WorldReader::fault(pugi::xml_node node, const std::string& what) {
+    faults.push_back(placeOf(node).where() + ": " + what);
+}

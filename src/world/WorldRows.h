@@ -1,0 +1,116 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "world/Condition.h"
+
+/// The rows of the world description (format: world/README.md), as read and checked. Plain data:
+/// what happens is decided by ReactionRunner, what is drawn by the asset library.
+
+/// Where the row was written, for messages.
+struct RowPlace {
+    std::string file;
+    int line = 0;
+    std::string where() const { return file + ":" + std::to_string(line); }
+};
+
+/// One field set by an action: `isDogShown` (true), `!isDogShown` (false) or `section=4`.
+struct Assignment {
+    std::string field;
+    /// The written value; for a bare or negated flag "true" or "false".
+    std::string value;
+    bool flag = false;
+};
+
+/// A switch to another scene.
+struct GoTo {
+    std::string target;
+    std::string exitId;
+    std::string entryId;
+    /// The room argument of the scene built.
+    std::string room;
+};
+
+/// What one tap, one entry end or one cutscene end does, in this order: set the fields, take
+/// (hide the tapped hotspot) and give the item, say the remark, run the named rule, switch.
+struct Action {
+    std::vector<Assignment> sets;
+    /// Hides the tapped hotspot and gives this item.
+    std::string take;
+    /// Gives this item without hiding anything.
+    std::string give;
+    std::string say;
+    std::string rule;
+    std::optional<GoTo> go;
+    RowPlace place;
+
+    bool empty() const {
+        return sets.empty() && take.empty() && give.empty() && say.empty() && rule.empty() && !go;
+    }
+};
+
+/// An ordered list of "when this, do that" branches; the first whose condition holds runs. An
+/// `else` branch is a branch whose condition always holds. A plain action is one branch.
+struct Reaction {
+    struct Branch {
+        Condition when;
+        Action action;
+    };
+    std::vector<Branch> branches;
+
+    bool empty() const { return branches.empty(); }
+};
+
+/// A hotspot: a named child of the clip's "bg", shown when its condition holds at the scene's
+/// set-up, doing its reaction on a tap. A hotspot without a reaction is a picture.
+struct HotspotRow {
+    std::string name;
+    Condition shown;
+    std::string shownText;
+    /// What the placeholder drawing shows for it, by language.
+    std::string captionCn;
+    std::string captionEn;
+    Reaction tap;
+    RowPlace place;
+};
+
+/// A place (a playable scene) or a close-up.
+struct PlaceRow {
+    enum class Kind { Place, Closeup };
+    /// The registry key: the class name saved as the current scene, and the default clip's stem.
+    std::string id;
+    /// The scene id the game tests (the music, the item rules); the registry key unless given.
+    std::string sceneId;
+    std::string clipClass;
+    Kind kind = Kind::Place;
+    std::string area;
+    /// Entry and exit ids in use ("" for the plain labels).
+    std::vector<std::string> entries;
+    std::vector<std::string> exits;
+    std::vector<HotspotRow> hotspots;
+    /// What happens when the entry has ended.
+    Reaction entered;
+    RowPlace place;
+
+    const HotspotRow* hotspot(std::string_view name) const {
+        for (const auto& h : hotspots) {
+            if (h.name == name) return &h;
+        }
+        return nullptr;
+    }
+};
+
+/// A cutscene: its subtitle id, its clip and what it leads to when it ends or is skipped.
+struct CutsceneRow {
+    std::string id;
+    std::string movieId;
+    std::string clipClass;
+    std::string area;
+    /// The music when the entry starts and when it ends: a track id, "fade-out", or "" (as is).
+    std::string musicAtStart;
+    std::string musicAtEntered;
+    Reaction end;
+    RowPlace place;
+};
