@@ -109,17 +109,27 @@ void Main::createSceneStage() {
 
 void Main::createItemStage() { itemStage_->setName("itemStage"); }
 
+namespace {
+// Each music track and the library clip that plays it, in the order of registering.
+constexpr std::pair<const char*, const char*> MUSIC_TRACKS[] = {
+    {"start", "StartSound"},       {"office", "SceneSound05"},    {"hospital", "SceneSound01"},
+    {"house", "SceneSound02"},     {"task", "SceneSound04"},      {"bridge", "SceneSound03"},
+    {"credit", "EndingSound"},     {"doctor01", "DoctorSound01"}, {"doctor02", "DoctorSound02"},
+    {"oldguy01", "OldGuySound01"},
+};
+}  // namespace
+
+std::vector<std::string_view> Main::musicTrackIds() {
+    std::vector<std::string_view> ids;
+    for (auto [id, clip] : MUSIC_TRACKS) ids.emplace_back(id);
+    return ids;
+}
+
 void Main::registerSounds() {
     if (SaveAndLoadManager::isExtraMode()) return;
     SoundManager& sound = SoundManager::getInstance();
     sound.registerSound(std::make_shared<RootSoundSource>(), "application", false, true, 1);
-    static constexpr std::pair<const char*, const char*> tracks[] = {
-        {"start", "StartSound"},       {"office", "SceneSound05"},    {"hospital", "SceneSound01"},
-        {"house", "SceneSound02"},     {"task", "SceneSound04"},      {"bridge", "SceneSound03"},
-        {"credit", "EndingSound"},     {"doctor01", "DoctorSound01"}, {"doctor02", "DoctorSound02"},
-        {"oldguy01", "OldGuySound01"},
-    };
-    for (auto [id, clip] : tracks) {
+    for (auto [id, clip] : MUSIC_TRACKS) {
         sound.registerSound(std::make_shared<MusicClipSource>(clip), id, false, true, 1,
                             "application");
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Container.h"
 #include "engine/core/Shape.h"
@@ -14,6 +16,8 @@ public:
     /// Drops every manager, which hold timers, tweens and sounds of the platform; the program's
     /// end does this before the platform goes.
     static void shutDown();
+    /// The ids of the music tracks registered at start-up.
+    static std::vector<std::string_view> musicTrackIds();
 
     engine::Container& sceneStage() const { return *sceneStage_; }
     engine::Container& itemStage() const { return *itemStage_; }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 #include "events/CorvaneEvent.h"
 #include "managers/GameStatus.h"
@@ -19,8 +20,7 @@ Scene::~Scene() = default;
 std::shared_ptr<engine::Clip> Scene::createClip(std::string_view className) {
     auto clip = engine::Clip::create(engine::Platform::get().assets(), className);
     if (!clip) {
-        std::fprintf(stderr, "asset library has no clip %.*s\n", static_cast<int>(className.size()),
-                     className.data());
+        engine::ContentFaults::report("asset library has no clip " + std::string(className));
         // An empty clip keeps the game going; the asset tests catch the missing class.
         auto empty = std::make_shared<engine::ClipDefinition>();
         empty->className = std::string(className);
@@ -46,8 +46,7 @@ void Scene::playIntro(const std::string& id) {
     std::string label = "INTRO" + id;
     if (!mainMovie_->hasLabel(label)) {
         // A fault of the clip: say so and count the entry as done, so that the game goes on.
-        std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(),
-                     label.c_str());
+        engine::ContentFaults::report("clip " + mainMovie_->className() + " has no label " + label);
         missingSegment_.start(0, [this] { introFinished(); });
         return;
     }
@@ -64,7 +63,7 @@ void Scene::playOutro(const std::string& id) {
         mainMovie_->gotoAndPlay(OUTRO_FALLBACK_FRAME);
     } else {
         // Too short for the fallback (a stand-in for a missing clip): the exit counts as done.
-        std::fprintf(stderr, "clip %s has no label %s\n", mainMovie_->className().c_str(), label.c_str());
+        engine::ContentFaults::report("clip " + mainMovie_->className() + " has no label " + label);
         missingSegment_.start(0, [this] { outroFinished(); });
     }
 }

@@ -37,10 +37,12 @@ struct Options {
     std::optional<fs::path> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<bool> touch;
+    /// Fail the script at the first fault of the game's own content.
+    bool strict = false;
 };
 
 const char* const USAGE =
-    "usage: corvane [--headless] [--data-dir DIR] [--seed N] [--touch|--no-touch] [--script FILE]\n"
+    "usage: corvane [--headless] [--data-dir DIR] [--seed N] [--touch|--no-touch] [--strict] [--script FILE]\n"
     "  FILE - reads the script from standard input; --headless needs --script.\n";
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -53,6 +55,8 @@ std::optional<Options> parse(int argc, char** argv) {
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--strict") {
+            o.strict = true;
         } else if (a == "--touch" || a == "--no-touch") {
             o.touch = a == "--touch";
         } else if (a == "--script" || a == "--data-dir" || a == "--seed") {
@@ -160,6 +164,7 @@ int main(int argc, char** argv) {
                  [&](const std::string& path) { return headless.screenshot(path); },
                  [&] { return platform.application().exitRequested(); }},
                 std::cout);
+            runner.setStrict(options->strict);
             status = runner.run(*script) ? 0 : 1;
         } else {
             engine::WindowFrontEnd window(platform);
@@ -175,6 +180,7 @@ int main(int argc, char** argv) {
                      [&](const std::string& path) { return window.screenshot(path); },
                      [&] { return window.closed(); }},
                     std::cout);
+                runner.setStrict(options->strict);
                 status = runner.run(*script) ? 0 : 1;
             } else {
                 window.runUntilClosed();

@@ -6,6 +6,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/TextField.h"
+#include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 
 TextLink::TextLink(std::string id, std::shared_ptr<engine::Clip> clip) : id_(std::move(id)) {
@@ -13,7 +14,7 @@ TextLink::TextLink(std::string id, std::shared_ptr<engine::Clip> clip) : id_(std
     mainMovie_ = clip ? std::move(clip)
                       : engine::Clip::create(engine::Platform::get().assets(), "AssetTextLink");
     if (!mainMovie_) {
-        std::fprintf(stderr, "asset library has no clip AssetTextLink\n");
+        engine::ContentFaults::report("asset library has no clip AssetTextLink");
         return;
     }
     if (wrapping_) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/assets/AssetLibrary.h"
+#include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 #include "engine/timeline/Clip.h"
 #include "utils/SoundType.h"
@@ -11,8 +12,7 @@ MusicClipSource::MusicClipSource(std::string_view className) {
     engine::Platform& platform = engine::Platform::get();
     clip_ = engine::Clip::create(platform.assets(), className);
     if (!clip_) {
-        std::fprintf(stderr, "asset library has no music clip %.*s\n",
-                     static_cast<int>(className.size()), className.data());
+        engine::ContentFaults::report("asset library has no music clip " + std::string(className));
     }
     track_ = platform.audio().createSource(className);
 }

@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 play() {  # DATA_DIR SCRIPT
-    if ! "$bin" --headless --seed 5 --data-dir "$1" --script "$here/plays/$2" >"$tmp/out" 2>&1; then
+    if ! "$bin" --headless --strict --seed 5 --data-dir "$1" --script "$here/plays/$2" >"$tmp/out" 2>&1; then
         echo "$2 failed:"; cat "$tmp/out"; exit 1
     fi
 }

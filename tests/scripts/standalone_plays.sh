@@ -8,7 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 failed=0
 for play in "$here"/plays/standalone/*.txt; do
     name=$(basename "$play" .txt)
-    if "$bin" --headless --seed 11 --data-dir "$tmp/$name" --script "$play" >"$tmp/$name.out" 2>&1; then
+    if "$bin" --headless --strict --seed 11 --data-dir "$tmp/$name" --script "$play" >"$tmp/$name.out" 2>&1; then
         echo "passed: $name"
     else
         echo "FAILED: $name"; cat "$tmp/$name.out"; failed=1

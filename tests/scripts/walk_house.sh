@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-if ! "$bin" --headless --seed 7 --data-dir "$tmp/data" --script "$here/plays/walk_house.txt" >"$tmp/good" 2>&1; then
+if ! "$bin" --headless --strict --seed 7 --data-dir "$tmp/data" --script "$here/plays/walk_house.txt" >"$tmp/good" 2>&1; then
     echo "the walk failed:"; cat "$tmp/good"; exit 1
 fi
 grep -q '^scene: House02$' "$tmp/good" || { echo "no final scene in:"; cat "$tmp/good"; exit 1; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Stage.h"
+#include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/VirtualClock.h"
 
@@ -30,6 +32,10 @@ public:
     }
 
     ~TestPlatform() {
+        if (!faultsExpected_) {
+            for (const auto& fault : platform_->faults().reported())
+                ADD_FAILURE() << "fault of the game's content: " << fault;
+        }
         auto dir = platform_->config().dataDir;
         platform_.reset();
         std::error_code ec;
@@ -37,6 +43,8 @@ public:
     }
 
     engine::Platform& platform() { return *platform_; }
+    /// The test provokes faults of content on purpose; without this any reported fault fails it.
+    void expectContentFaults() { faultsExpected_ = true; }
     const std::filesystem::path& dataDir() const { return platform_->config().dataDir; }
     engine::Stage& stage() { return platform_->stage(); }
     /// Advances to exactly n frame ticks later.
@@ -73,6 +81,7 @@ public:
 
 private:
     std::unique_ptr<engine::Platform> platform_;
+    bool faultsExpected_ = false;
 };
 
 }  // namespace testing_support

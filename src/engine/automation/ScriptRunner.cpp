@@ -8,6 +8,7 @@
 #include "engine/core/Container.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/VirtualClock.h"
 
@@ -88,6 +89,9 @@ bool ScriptRunner::run(std::string_view script) {
         }
         out_ << "> " << line << '\n';
         Result<bool> r = step(line);
+        if (r) {
+            if (auto fault = newContentFault()) r = Error{"content fault: " + *fault};
+        }
         if (!r) {
             out_ << "FAIL line " << number << ": " << line << ": " << r.error().message << '\n';
             printState();
@@ -97,6 +101,14 @@ bool ScriptRunner::run(std::string_view script) {
     }
     out_.flush();
     return true;
+}
+
+std::optional<std::string> ScriptRunner::newContentFault() {
+    const auto& faults = platform_.faults().reported();
+    if (!strict_ || faults.size() <= faultsSeen_) return std::nullopt;
+    std::string first = faults[faultsSeen_];
+    faultsSeen_ = faults.size();
+    return first;
 }
 
 Result<bool> ScriptRunner::step(std::string_view line) {

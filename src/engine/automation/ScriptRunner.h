@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ public:
 
     ScriptRunner(Platform& platform, GameProbe& game, FrontEnd frontEnd, std::ostream& out);
 
+    /// A strict run fails at the first step during or before which the game reported a fault of
+    /// its own content (a missing hotspot, label, class, key or row).
+    void setStrict(bool strict) { strict_ = strict; }
+
     /// Runs the script text; returns true if every step passed.
     bool run(std::string_view script);
     /// Runs one step; used by run and by tests.
@@ -44,11 +49,15 @@ private:
     Result<bool> app(const std::vector<std::string>& words);
     Result<DisplayObject*> resolve(const std::string& path);
     bool idle();
+    /// In a strict run, the first fault of content reported since the last step.
+    std::optional<std::string> newContentFault();
 
     Platform& platform_;
     GameProbe& game_;
     FrontEnd frontEnd_;
     std::ostream& out_;
+    bool strict_ = false;
+    std::size_t faultsSeen_ = 0;
 };
 
 }  // namespace engine

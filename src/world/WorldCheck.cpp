@@ -1,0 +1,242 @@
+#include "world/WorldCheck.h"
+
+#include <algorithm>
+
+#include "engine/assets/AssetLibrary.h"
+#include "managers/GameStatus.h"
+#include "world/RuleBook.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr std::string_view LANGUAGES[] = {"cn", "en"};
+constexpr std::string_view FADE_OUT = "fade-out";
+
+// Hotspots named as buttons ("btn01", "mapBtn", "doorBtn01", "doorbtn") are buttons; every other
+// hotspot is a clip, so that showing the buttons again never brings back a taken thing.
+bool namedAsButton(std::string_view name) {
+    return name.find("Btn") != std::string_view::npos || name.find("btn") != std::string_view::npos;
+}
+
+const engine::ChildDefinition* childNamed(const engine::ClipDefinition& clip, std::string_view name) {
+    for (const auto& child : clip.children) {
+        if (child.name == name) return &child;
+    }
+    return nullptr;
+}
+
+bool hasLabel(const engine::ClipDefinition* clip, const std::string& label) {
+    return clip && clip->frameOfLabel(label).has_value();
+}
+
+std::string shown(const std::string& id) { return id.empty() ? "the plain label" : "id " + id; }
+
+int cueCount(const engine::ClipDefinition& clip, std::string_view cue) {
+    int n = 0;
+    for (const auto& frame : clip.frames) n += static_cast<int>(std::count(frame.cues.begin(), frame.cues.end(), cue));
+    return n;
+}
+
+int lineCount(std::string_view text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+}  // namespace
+
+std::vector<std::string> WorldCheck::run(const Inputs& inputs) {
+    WorldCheck check(inputs);
+    for (const auto& [id, place] : inputs.world.places()) check.checkPlace(place);
+    for (const auto& [id, cutscene] : inputs.world.cutscenes()) check.checkCutscene(cutscene);
+    check.checkLibraryScenes();
+    return std::move(check.faults_);
+}
+
+void WorldCheck::checkPlace(const PlaceRow& place) {
+    usedClips_.insert(place.clipClass);
+    const engine::ClipDefinition* main = clip(place.clipClass);
+    if (!main) {
+        fault(place.place, "scene " + place.id + ": no clip " + place.clipClass + " in the asset library");
+        return;
+    }
+    for (const auto& e : place.entries) {
+        if (!hasLabel(main, "INTRO" + e))
+            fault(place.place, "scene " + place.id + ": clip " + place.clipClass + " has no label INTRO" + e);
+    }
+    for (const auto& e : place.exits) {
+        if (!hasLabel(main, "OUTRO" + e))
+            fault(place.place, "scene " + place.id + ": clip " + place.clipClass + " has no label OUTRO" + e);
+    }
+    const engine::ChildDefinition* bgChild = childNamed(*main, "bg");
+    const engine::ClipDefinition* bg = bgChild ? clip(bgChild->className) : nullptr;
+    if (!bg) {
+        fault(place.place, "scene " + place.id + ": clip " + place.clipClass + " has no bg holding its hotspots");
+    } else {
+        for (const auto& child : bg->children) {
+            if (child.kind == engine::ChildKind::Button && !place.hotspot(child.name))
+                fault(place.place, "scene " + place.id + ": button " + child.name + " of " +
+                                       place.clipClass + " has no row");
+        }
+    }
+    if (place.kind == PlaceRow::Kind::Closeup && !place.hotspot("backBtn"))
+        fault(place.place, "close-up " + place.id + " has no row for backBtn");
+    for (const auto& row : place.hotspots) checkHotspot(place, bg, row);
+    checkReaction(place.entered, place.id, main);
+}
+
+void WorldCheck::checkHotspot(const PlaceRow& place, const engine::ClipDefinition* bg,
+                              const HotspotRow& row) {
+    checkCondition(row.shown, row.place);
+    checkReaction(row.tap, place.id, clip(place.clipClass));
+    if (!bg) return;
+    const engine::ChildDefinition* child = childNamed(*bg, row.name);
+    if (!child) {
+        fault(row.place, "scene " + place.id + ": hotspot " + row.name + " is not in " + bg->className);
+        return;
+    }
+    bool button = child->kind == engine::ChildKind::Button;
+    if (button != namedAsButton(row.name))
+        fault(row.place, "scene " + place.id + ": hotspot " + row.name + " is a " +
+                             (button ? "button" : "clip") + " but its name says " +
+                             (button ? "clip" : "button"));
+}
+
+void WorldCheck::checkCutscene(const CutsceneRow& cutscene) {
+    usedClips_.insert(cutscene.clipClass);
+    const engine::ClipDefinition* main = clip(cutscene.clipClass);
+    if (!main) {
+        fault(cutscene.place, "cutscene " + cutscene.id + ": no clip " + cutscene.clipClass + " in the asset library");
+    } else {
+        for (const char* label : {"INTRO", "OUTRO"}) {
+            if (!hasLabel(main, label))
+                fault(cutscene.place, "cutscene " + cutscene.id + ": clip " + cutscene.clipClass + " has no label " + label);
+        }
+        int cues = cueCount(*main, "UPDATE_SUBTITLE");
+        if (cues > 0) {
+            pugi::xml_node entry = in_.texts.child("subtitle").child("movie").child(cutscene.movieId.c_str());
+            for (std::string_view lang : LANGUAGES) {
+                std::string text = entry.child(std::string(lang).c_str()).text().get();
+                if (text.empty() || lineCount(text) != cues)
+                    fault(cutscene.place, "cutscene " + cutscene.id + ": movie " + cutscene.movieId + " needs " +
+                                              std::to_string(cues) + " lines in " + std::string(lang));
+            }
+        }
+    }
+    checkMusic(cutscene.musicAtStart, cutscene.place);
+    checkMusic(cutscene.musicAtEntered, cutscene.place);
+    checkReaction(cutscene.end, cutscene.id, main);
+}
+
+void WorldCheck::checkReaction(const Reaction& reaction, const std::string& leaving,
+                               const engine::ClipDefinition* leavingClip) {
+    for (const auto& branch : reaction.branches) {
+        checkCondition(branch.when, branch.action.place);
+        checkAction(branch.action, leaving, leavingClip);
+    }
+}
+
+void WorldCheck::checkAction(const Action& action, const std::string& leaving,
+                             const engine::ClipDefinition* leavingClip) {
+    (void)leaving;
+    const RowPlace& where = action.place;
+    for (const Assignment& a : action.sets) {
+        const GameValue* value = GameStatus::getInstance().get(a.field);
+        if (!value) {
+            fault(where, "set " + a.field + ": no such field of the game state");
+        } else if (a.flag != value->isFlag()) {
+            fault(where, "set " + a.field + ": " + (a.flag ? "not a flag" : "a flag is set as name or !name"));
+        } else if (value->isNumber() && !GameValue::read(a.value).isNumber()) {
+            fault(where, "set " + a.field + "=" + a.value + ": the field is a number");
+        }
+    }
+    for (const std::string* item : {&action.take, &action.give}) {
+        if (!item->empty() && !in_.texts.child("items").child(item->c_str()))
+            fault(where, "item " + *item + " is not in the items document");
+    }
+    if (!action.say.empty())
+        checkText(in_.texts.child("subtitle").child("dia").child(action.say.c_str()), "remark " + action.say, where);
+    if (!action.rule.empty() && !in_.rules.has(action.rule))
+        fault(where, "no rule named " + action.rule);
+    if (action.go) checkGo(*action.go, where, leavingClip);
+}
+
+void WorldCheck::checkGo(const GoTo& go, const RowPlace& where,
+                         const engine::ClipDefinition* leavingClip) {
+    if (leavingClip && !hasLabel(leavingClip, "OUTRO" + go.exitId))
+        fault(where, "go " + go.target + ": the leaving clip " + leavingClip->className +
+                         " has no label OUTRO" + go.exitId);
+    if (!registered(go.target)) {
+        fault(where, "go " + go.target + ": no scene of that id is registered");
+        return;
+    }
+    if (const PlaceRow* target = in_.world.place(go.target)) {
+        if (std::find(target->entries.begin(), target->entries.end(), go.entryId) == target->entries.end())
+            fault(where, "go " + go.target + ": it is not entered by " + shown(go.entryId));
+    }
+    const engine::ClipDefinition* targetClip = clip(clipOf(go.target));
+    if (targetClip && !hasLabel(targetClip, "INTRO" + go.entryId))
+        fault(where, "go " + go.target + ": its clip " + targetClip->className + " has no label INTRO" + go.entryId);
+}
+
+void WorldCheck::checkCondition(const Condition& condition, const RowPlace& where) {
+    for (const auto& term : condition.terms()) {
+        if (term.kind == Condition::Kind::Room) continue;
+        if (term.kind == Condition::Kind::HasItem) {
+            if (!in_.texts.child("items").child(term.name.c_str()))
+                fault(where, "has:" + term.name + ": not in the items document");
+            continue;
+        }
+        const GameValue* value = GameStatus::getInstance().get(term.name);
+        if (!value) {
+            fault(where, "condition " + term.name + ": no such field of the game state");
+        } else if (term.kind == Condition::Kind::Flag && !value->isFlag()) {
+            fault(where, "condition " + term.name + ": not a flag; compare it with = < > instead");
+        } else if (term.kind == Condition::Kind::Compare && value->isFlag()) {
+            fault(where, "condition " + term.name + ": a flag is tested as name or !name");
+        } else if (term.kind == Condition::Kind::Compare && value->isNumber() && !term.numeric) {
+            fault(where, "condition " + term.name + ": the field is a number");
+        }
+    }
+}
+
+void WorldCheck::checkMusic(const std::string& music, const RowPlace& where) {
+    if (music.empty() || music.starts_with(FADE_OUT)) return;
+    if (std::find(in_.tracks.begin(), in_.tracks.end(), music) == in_.tracks.end())
+        fault(where, "music " + music + ": no such track");
+}
+
+void WorldCheck::checkLibraryScenes() {
+    for (std::string_view name : in_.sceneClasses) usedClips_.insert("Asset" + std::string(name));
+    for (const std::string& className : in_.library.classNames()) {
+        if (className.find('.') != std::string::npos || usedClips_.count(className)) continue;
+        auto definition = in_.library.find(className);
+        bool scene = childNamed(*definition, "bg") != nullptr || cueCount(*definition, "MOVIE_COMPLETE") > 0;
+        if (scene)
+            faults_.push_back("asset library: clip " + className + " is a scene clip that no registered scene uses");
+    }
+}
+
+void WorldCheck::checkText(pugi::xml_node entry, const std::string& what, const RowPlace& where) {
+    for (std::string_view lang : LANGUAGES) {
+        if (std::string_view(entry.child(std::string(lang).c_str()).text().get()).empty())
+            fault(where, what + " has no text in " + std::string(lang));
+    }
+}
+
+bool WorldCheck::registered(std::string_view id) const {
+    return in_.world.has(id) ||
+           std::find(in_.sceneClasses.begin(), in_.sceneClasses.end(), id) != in_.sceneClasses.end();
+}
+
+std::string WorldCheck::clipOf(std::string_view id) const {
+    if (const PlaceRow* p = in_.world.place(id)) return p->clipClass;
+    if (const CutsceneRow* c = in_.world.cutscene(id)) return c->clipClass;
+    return "Asset" + std::string(id);
+}
+
+const engine::ClipDefinition* WorldCheck::clip(std::string_view className) const {
+    return in_.library.find(className).get();
+}
+
+void WorldCheck::fault(const RowPlace& where, const std::string& what) {
+    faults_.push_back(where.where() + ": " + what);
+}

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Main.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/core/Container.h"
+#include "engine/core/PointerEvent.h"
+#include "engine/core/Stage.h"
+#include "engine/platform/ContentFaults.h"
+#include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
+#include "managers/SceneManager.h"
+#include "managers/TextContentManager.h"
+#include "scenes/SceneFactory.h"
+#include "scenes/StartScene.h"
+#include "support/TestPlatform.h"
+#include "world/Condition.h"
+#include "world/RuleBook.h"
+#include "world/World.h"
+#include "world/WorldCheck.h"
+
+using testing_support::TestPlatform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeContext : public ConditionContext {
+public:
+    std::map<std::string, double, std::less<>> numbers;
+    std::map<std::string, std::string, std::less<>> texts;
+    std::vector<std::string> items;
+    std::string roomId;
+
+    bool flag(std::string_view f) const override { return number(f) != 0; }
+    double number(std::string_view f) const override {
+        auto it = numbers.find(f);
+        return it == numbers.end() ? 0 : it->second;
+    }
+    std::string text(std::string_view f) const override {
+        auto it = texts.find(f);
+        return it == texts.end() ? "" : it->second;
+    }
+    bool holdsNumber(std::string_view f) const override { return numbers.count(f) > 0; }
+    bool hasItem(std::string_view i) const override {
+        return std::find(items.begin(), items.end(), i) != items.end();
+    }
+    const std::string& room() const override { return roomId; }
+};
+
+TEST(Conditions, EveryTermKindHoldsAsWritten) {
+    FakeContext c;
+    c.numbers = {{"isDogShown", 1}, {"isDogStep1", 0}, {"section", 2}};
+    c.texts = {{"pswdOnCard", "012345"}};
+    c.items = {"green_key"};
+    c.roomId = "house";
+    const std::vector<std::pair<const char*, bool>> table = {
+        {"", true},
+        {"isDogShown", true},
+        {"!isDogShown", false},
+        {"isDogStep1", false},
+        {"!isDogStep1 isDogShown", true},
+        {"isDogShown isDogStep1", false},
+        {"section=2", true},
+        {"section!=2", false},
+        {"section<2", false},
+        {"section<=2", true},
+        {"section>1", true},
+        {"section>=3", false},
+        {"pswdOnCard=012345", true},
+        {"pswdOnCard=12345", false},
+        {"has:green_key", true},
+        {"!has:green_key", false},
+        {"has:watch", false},
+        {"room=house", true},
+        {"room!=house", false},
+        {"room=office", false},
+    };
+    for (const auto& [written, expected] : table) {
+        auto condition = Condition::parse(written);
+        ASSERT_TRUE(condition) << written << ": " << condition.error().message;
+        EXPECT_EQ(condition.value().holds(c), expected) << written;
+    }
+}
+
+TEST(Conditions, MalformedTermsAreRefusedWithTheTermNamed) {
+    for (const char* written : {"!", "is-flag", "section<", "section<two", "=3", "!section=2",
+                                "has:", "room<house", "room=", "has:a,b"}) {
+        auto condition = Condition::parse(written);
+        ASSERT_FALSE(condition) << written;
+        EXPECT_NE(condition.error().message.find("condition term"), std::string::npos) << written;
+    }
+}
+
+TEST(WorldReading, FaultsNameTheFileTheLineAndWhatIsWrong) {
+    const char* text = R"(<world>
+  <place id="A" entries="1" exits="1" colour="red">
+    <hotspot name="btn01" shown="section<" go="B" exit="x"/>
+    <hotspot name="btn01"/>
+    <hotspot name="door" say="k"><when test="isX" say="a"/></hotspot>
+    <hotspot name="man"><else say="a"/><when test="isX" say="b"/></hotspot>
+    <hotspot name="cap" cn="门"/>
+    <hatch/>
+  </place>
+  <cutscene id="A"><end entry="1"/></cutscene>
+  <cutscene id="M"/>
+</world>)";
+    auto world = World::fromText(text, "house.xml");
+    ASSERT_FALSE(world);
+    const std::string& m = world.error().message;
+    for (const char* expected : {
+             "house.xml:2: unknown attribute colour on <place>",
+             "house.xml:3: shown: condition term \"section<\"",
+             "house.xml:3: exit \"x\" is not 1 to 9",
+             "house.xml:4: hotspot btn01 twice",
+             "house.xml:5: actions go either on the element or in its branches, not both",
+             "house.xml:6: <else> must be the last branch",
+             "house.xml:7: hotspot cap: a caption needs both cn and en",
+             "house.xml:8: unknown element <hatch> in <place>",
+             "house.xml:10: entry without go",
+             "house.xml:10: scene A defined twice",
+             "house.xml:11: cutscene M needs exactly one <end>",
+         }) {
+        EXPECT_NE(m.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << m;
+    }
+}
+
+TEST(WorldReading, AFileWithFaultsAddsNothingAndTheOthersStay) {
+    fs::path dir = TestPlatform::freshDataDir();
+    std::ofstream(dir / "a.xml") << R"(<world><place id="A" entries="1" exits="1"/></world>)";
+    std::ofstream(dir / "b.xml") << R"(<world><place id="B" entries="1" exits="1"/><place id="C"/></world>)";
+    std::vector<std::string> faults;
+    World world = World::loadOrReport(dir, [&](const std::string& f) { faults.push_back(f); });
+    EXPECT_TRUE(world.place("A"));
+    EXPECT_FALSE(world.place("B")) << "a file is taken whole or not at all";
+    EXPECT_FALSE(faults.empty());
+    fs::remove_all(dir);
+}
+
+// The game's own data, loaded as the program loads it.
+class WorldData : public ::testing::Test {
+protected:
+    WorldData() : tp(TestPlatform::withGameAssets()) {
+        TextContentManager::getInstance().init(layer, fs::path(CORVANE_SOURCE_DIR) / "content");
+    }
+    ~WorldData() override { Main::shutDown(); }
+
+    std::vector<std::string> check(const World& world, const RuleBook& rules) {
+        return WorldCheck::run({world, tp->platform().assets(),
+                                TextContentManager::getInstance().xmllist(), rules,
+                                SceneFactory::classNames(), Main::musicTrackIds()});
+    }
+
+    std::unique_ptr<TestPlatform> tp;
+    engine::Container layer;
+};
+
+TEST_F(WorldData, EveryRowAgreesWithTheClipsTextsStateAndRegistry) {
+    auto world = World::load(fs::path(CORVANE_SOURCE_DIR) / "world");
+    ASSERT_TRUE(world) << world.error().message;
+    auto faults = check(world.value(), RuleBook::game());
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
+}
+
+TEST_F(WorldData, ABrokenWorldIsFoundRowByRow) {
+    auto world = World::load(fs::path(CORVANE_TEST_DATA) / "world_broken");
+    ASSERT_TRUE(world) << world.error().message;
+    auto faults = check(world.value(), RuleBook::game());
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    for (const char* expected : {
+             "broken.xml:5: scene House01: clip AssetHouse01 has no label INTRO4",
+             "broken.xml:8: go House99: no scene of that id is registered",
+             "broken.xml:9: scene House01: hotspot chimney is not in AssetHouse01.bg",
+             "broken.xml:9: remark no_such_remark has no text in cn",
+             "broken.xml:12: condition isNoSuchFlag: no such field of the game state",
+             "broken.xml:13: go House01: the leaving clip AssetHouse02 has no label OUTRO9",
+             "broken.xml:14: set section: not a flag",
+             "broken.xml:15: no rule named noSuchRule",
+             "asset library: clip AssetHouse03 is a scene clip that no registered scene uses",
+         }) {
+        EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << all;
+    }
+}
+
+// A small world played on the real stage: captions, unwired buttons, named rules.
+class WorldPlay : public WorldData {
+protected:
+    void install(const char* text, RuleBook rules = {}) {
+        auto world = World::fromText(text);
+        ASSERT_TRUE(world) << world.error().message;
+        SceneFactory::installWorld(std::make_shared<const World>(std::move(world).value()),
+                                   std::move(rules));
+    }
+    std::shared_ptr<Scene> enter(const char* id, const std::string& room = "") {
+        auto scene = SceneFactory::create(id, room);
+        stageRoot->addChild(scene);
+        scene->playIntro("1");
+        tp->ticks(12);
+        return scene;
+    }
+    void tap(engine::DisplayObject& o) {
+        engine::Point c = o.stageBounds().center();
+        tp->stage().pointerDown(c);
+        tp->stage().pointerUp(c);
+    }
+    void SetUp() override {
+        stageRoot = std::make_shared<engine::Container>();
+        tp->stage().addChild(stageRoot);
+    }
+    std::shared_ptr<engine::Container> stageRoot;
+};
+
+TEST_F(WorldPlay, CaptionsFollowTheLanguageAndUnwiredButtonsAreTakenOut) {
+    install(R"(<world>
+      <place id="House01" entries="1" exits="1">
+        <hotspot name="door1Btn" cn="门" en="Door"/>
+        <hotspot name="mapBtn"/>
+      </place></world>)");
+    GameStatus::getInstance().language = "en";
+    tp->expectContentFaults();
+    auto scene = enter("House01");
+    auto* door = dynamic_cast<engine::Button*>(scene->getDisplayItem("door1Btn"));
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->art().caption, "Door");
+    auto* map = dynamic_cast<engine::Button*>(scene->getDisplayItem("mapBtn"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->art().caption, "") << "a code name is never shown";
+    EXPECT_EQ(scene->getDisplayItem("btn02"), nullptr) << "a button without a row is taken out";
+    ASSERT_EQ(tp->platform().faults().reported().size(), 1u);
+    EXPECT_EQ(tp->platform().faults().reported()[0],
+              "scene House01: hotspot btn02 of its clip has no row");
+}
+
+TEST_F(WorldPlay, BranchesTakesAndNamedRulesRunInTheirOrder) {
+    std::vector<std::string> calls;
+    RuleBook rules;
+    rules.add("knock", [&](Scene& s, engine::DisplayObject* tapped) {
+        calls.push_back(s.id() + ":" + (tapped ? tapped->name() : "-") + ":" +
+                        GameStatus::getInstance().text("isCard"));
+    });
+    install(R"(<world>
+      <place id="House02" entries="1" exits="1">
+        <hotspot name="stone" take="fire_stone" set="isFlameStone countFireStone"/>
+        <hotspot name="dog">
+          <when test="isCard has:fire_stone" say="dog1"/>
+          <when test="has:fire_stone" set="isCard" rule="knock"/>
+          <else say="scared_dog"/>
+        </hotspot>
+        <hotspot name="door1Btn"/><hotspot name="btn01"/>
+      </place></world>)",
+            std::move(rules));
+    auto scene = enter("House02");
+    auto* dog = scene->getDisplayItem("dog");
+    ASSERT_TRUE(dog);
+    tap(*dog);
+    EXPECT_TRUE(calls.empty());
+    auto* stone = scene->getDisplayItem("stone");
+    ASSERT_TRUE(stone);
+    tap(*stone);
+    EXPECT_FALSE(stone->visible());
+    EXPECT_TRUE(ItemManager::getInstance().hasItem("fire_stone"));
+    EXPECT_TRUE(GameStatus::getInstance().flag("countFireStone"));
+    tap(*dog);
+    EXPECT_EQ(calls, std::vector<std::string>{"House02:dog:true"}) << "set comes before the rule";
+    tap(*dog);
+    EXPECT_EQ(calls.size(), 1u) << "the first branch that holds wins";
+}
+
+}  // namespace
