@@ -23,20 +23,31 @@ void ReactionRunner::run(const Reaction& reaction, Scene& scene, engine::Display
 }
 
 void ReactionRunner::perform(const Action& action, Scene& scene, engine::DisplayObject* tapped) {
+    performEffects(action, scene, tapped);
+    if (action.go) go(scene, *action.go);
+}
+
+void ReactionRunner::performEffects(const Action& action, Scene& scene,
+                                    engine::DisplayObject* tapped, std::string_view usedItem) {
     GameStatus& status = GameStatus::getInstance();
     for (const Assignment& a : action.sets) {
-        status.set(a.field, a.flag ? GameValue(a.value == "true") : GameValue::read(a.value));
+        if (a.add) {
+            status.set(a.field, status.number(a.field) + GameValue::read(a.value).number());
+        } else {
+            status.set(a.field, a.flag ? GameValue(a.value == "true") : GameValue::read(a.value));
+        }
     }
     if (!action.take.empty()) {
         if (tapped) tapped->setVisible(false);
         ItemManager::getInstance().newItem(action.take);
     }
     if (!action.give.empty()) ItemManager::getInstance().newItem(action.give);
+    if (!action.remove.empty())
+        ItemManager::getInstance().removeItem(action.remove == "*" ? usedItem : action.remove);
     if (!action.say.empty()) TextContentManager::getInstance().updateDiaSubtitle(action.say);
     if (!action.rule.empty() && !SceneFactory::rules().run(action.rule, scene, tapped)) {
         engine::ContentFaults::report(action.place.where() + ": no rule named " + action.rule);
     }
-    if (action.go) go(scene, *action.go);
 }
 
 void ReactionRunner::go(Scene& from, const GoTo& go) {

@@ -18,6 +18,10 @@ public:
     /// Chooses and performs. `tapped` is the hotspot tapped, which a take hides.
     static void run(const Reaction& reaction, Scene& scene, engine::DisplayObject* tapped);
     static void perform(const Action& action, Scene& scene, engine::DisplayObject* tapped);
+    /// Everything an action does but its switch, in order: set, take, give, remove, say, rule.
+    /// `usedItem` is what "*" removes (the item used or burned, in an item rule).
+    static void performEffects(const Action& action, Scene& scene, engine::DisplayObject* tapped,
+                               std::string_view usedItem = {});
     /// Switches from the scene to a new scene built by the registry; a target the registry cannot
     /// build is reported as a fault of the content and the scene stays.
     static void go(Scene& from, const GoTo& go);

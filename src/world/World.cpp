@@ -79,6 +79,10 @@ std::vector<std::string> World::read(std::string_view text, const std::string& f
     if (!reader.faults.empty()) return std::move(reader.faults);
     for (auto& p : reader.places) places_.emplace(p.id, std::move(p));
     for (auto& c : reader.cutscenes) cutscenes_.emplace(c.id, std::move(c));
+    for (auto& r : reader.itemRows) itemRows_.push_back(std::move(r));
+    // Specific rows before general ones; rows of one rank keep the order in which they were read.
+    std::stable_sort(itemRows_.begin(), itemRows_.end(),
+                     [](const ItemRow& a, const ItemRow& b) { return a.rank() < b.rank(); });
     return {};
 }
 
@@ -90,4 +94,13 @@ const PlaceRow* World::place(std::string_view id) const {
 const CutsceneRow* World::cutscene(std::string_view id) const {
     auto it = cutscenes_.find(id);
     return it == cutscenes_.end() ? nullptr : &it->second;
+}
+
+const ItemRow* World::findItemRow(ItemRow::Kind kind, std::string_view item,
+                                  std::string_view sceneId, const ConditionContext& context) const {
+    for (const ItemRow& row : itemRows_) {
+        if (row.kind == kind && row.fitsItem(item) && row.fitsScene(sceneId) && row.test.holds(context))
+            return &row;
+    }
+    return nullptr;
 }

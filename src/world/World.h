@@ -30,6 +30,11 @@ public:
     bool has(std::string_view id) const { return place(id) || cutscene(id); }
     const std::map<std::string, PlaceRow, std::less<>>& places() const { return places_; }
     const std::map<std::string, CutsceneRow, std::less<>>& cutscenes() const { return cutscenes_; }
+    /// The item rules, in the order in which they are tried.
+    const std::vector<ItemRow>& itemRows() const { return itemRows_; }
+    /// The first item rule of that kind that fits the item, the scene id and its test.
+    const ItemRow* findItemRow(ItemRow::Kind kind, std::string_view item, std::string_view sceneId,
+                               const ConditionContext& context) const;
 
 private:
     /// Reads one file's text into this world; returns the file's faults (nothing added then).
@@ -39,4 +44,5 @@ private:
 
     std::map<std::string, PlaceRow, std::less<>> places_;
     std::map<std::string, CutsceneRow, std::less<>> cutscenes_;
+    std::vector<ItemRow> itemRows_;
 };

@@ -1,6 +1,7 @@
 #include "world/WorldCheck.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/assets/AssetLibrary.h"
 #include "managers/GameStatus.h"
@@ -47,6 +48,7 @@ std::vector<std::string> WorldCheck::run(const Inputs& inputs) {
     WorldCheck check(inputs);
     for (const auto& [id, place] : inputs.world.places()) check.checkPlace(place);
     for (const auto& [id, cutscene] : inputs.world.cutscenes()) check.checkCutscene(cutscene);
+    for (const auto& row : inputs.world.itemRows()) check.checkItemRow(row);
     check.checkLibraryScenes();
     return std::move(check.faults_);
 }
@@ -80,13 +82,13 @@ void WorldCheck::checkPlace(const PlaceRow& place) {
     if (place.kind == PlaceRow::Kind::Closeup && !place.hotspot("backBtn"))
         fault(place.place, "close-up " + place.id + " has no row for backBtn");
     for (const auto& row : place.hotspots) checkHotspot(place, bg, row);
-    checkReaction(place.entered, place.id, main);
+    checkReaction(place.entered, main);
 }
 
 void WorldCheck::checkHotspot(const PlaceRow& place, const engine::ClipDefinition* bg,
                               const HotspotRow& row) {
     checkCondition(row.shown, row.place);
-    checkReaction(row.tap, place.id, clip(place.clipClass));
+    checkReaction(row.tap, clip(place.clipClass));
     if (!bg) return;
     const engine::ChildDefinition* child = childNamed(*bg, row.name);
     if (!child) {
@@ -123,20 +125,61 @@ void WorldCheck::checkCutscene(const CutsceneRow& cutscene) {
     }
     checkMusic(cutscene.musicAtStart, cutscene.place);
     checkMusic(cutscene.musicAtEntered, cutscene.place);
-    checkReaction(cutscene.end, cutscene.id, main);
+    checkReaction(cutscene.end, main);
 }
 
-void WorldCheck::checkReaction(const Reaction& reaction, const std::string& leaving,
-                               const engine::ClipDefinition* leavingClip) {
+void WorldCheck::checkReaction(const Reaction& reaction, const engine::ClipDefinition* leavingClip) {
     for (const auto& branch : reaction.branches) {
         checkCondition(branch.when, branch.action.place);
-        checkAction(branch.action, leaving, leavingClip);
+        checkAction(branch.action, leavingClip);
     }
 }
 
-void WorldCheck::checkAction(const Action& action, const std::string& leaving,
-                             const engine::ClipDefinition* leavingClip) {
-    (void)leaving;
+void WorldCheck::checkItemRow(const ItemRow& row) {
+    checkCondition(row.test, row.place);
+    for (const auto& item : row.items) {
+        if (item != "*" && item != "^") checkItem(item, row.place);
+    }
+    if (row.scenes.empty()) {
+        checkAction(row.action, nullptr);
+        if (row.action.go && row.action.go->exitId.size())
+            fault(row.place, "go " + row.action.go->target + " with an exit id needs the scenes it leaves named");
+    }
+    for (const auto& sceneId : row.scenes) {
+        const PlaceRow* place = placeWithSceneId(sceneId);
+        bool known = place || std::find(in_.sceneClasses.begin(), in_.sceneClasses.end(), sceneId) !=
+                                  in_.sceneClasses.end();
+        if (!known) fault(row.place, "scene " + sceneId + ": no registered scene has that id");
+        checkAction(row.action, place ? clip(place->clipClass) : nullptr);
+    }
+}
+
+void WorldCheck::checkItem(const std::string& item, const RowPlace& where) {
+    std::size_t mix = item.find('^');
+    if (mix == std::string::npos) {
+        if (!in_.texts.child("items").child(item.c_str()))
+            fault(where, "item " + item + " is not in the items document");
+        return;
+    }
+    std::string a = item.substr(0, mix), b = item.substr(mix + 1);
+    checkItem(a, where);
+    checkItem(b, where);
+    auto lower = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    if (!(lower(a) < lower(b)))
+        fault(where, "mixture " + item + ": its parts go in ascending order, " + b + "^" + a);
+}
+
+const PlaceRow* WorldCheck::placeWithSceneId(std::string_view sceneId) const {
+    for (const auto& [id, place] : in_.world.places()) {
+        if (place.sceneId == sceneId) return &place;
+    }
+    return nullptr;
+}
+
+void WorldCheck::checkAction(const Action& action, const engine::ClipDefinition* leavingClip) {
     const RowPlace& where = action.place;
     for (const Assignment& a : action.sets) {
         const GameValue* value = GameStatus::getInstance().get(a.field);
@@ -146,11 +189,12 @@ void WorldCheck::checkAction(const Action& action, const std::string& leaving,
             fault(where, "set " + a.field + ": " + (a.flag ? "not a flag" : "a flag is set as name or !name"));
         } else if (value->isNumber() && !GameValue::read(a.value).isNumber()) {
             fault(where, "set " + a.field + "=" + a.value + ": the field is a number");
+        } else if (a.add && !value->isNumber()) {
+            fault(where, "set " + a.field + ": only a number is counted up or down");
         }
     }
-    for (const std::string* item : {&action.take, &action.give}) {
-        if (!item->empty() && !in_.texts.child("items").child(item->c_str()))
-            fault(where, "item " + *item + " is not in the items document");
+    for (const std::string* item : {&action.take, &action.give, &action.remove}) {
+        if (!item->empty() && *item != "*") checkItem(*item, where);
     }
     if (!action.say.empty())
         checkText(in_.texts.child("subtitle").child("dia").child(action.say.c_str()), "remark " + action.say, where);

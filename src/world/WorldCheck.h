@@ -39,11 +39,13 @@ private:
     explicit WorldCheck(const Inputs& inputs) : in_(inputs) {}
     void checkPlace(const PlaceRow& place);
     void checkCutscene(const CutsceneRow& cutscene);
+    void checkItemRow(const ItemRow& row);
+    void checkItem(const std::string& item, const RowPlace& where);
+    /// The place row whose scene id this is, if any.
+    const PlaceRow* placeWithSceneId(std::string_view sceneId) const;
     void checkHotspot(const PlaceRow& place, const engine::ClipDefinition* bg, const HotspotRow& row);
-    void checkReaction(const Reaction& reaction, const std::string& leaving,
-                       const engine::ClipDefinition* leavingClip);
-    void checkAction(const Action& action, const std::string& leaving,
-                     const engine::ClipDefinition* leavingClip);
+    void checkReaction(const Reaction& reaction, const engine::ClipDefinition* leavingClip);
+    void checkAction(const Action& action, const engine::ClipDefinition* leavingClip);
     void checkCondition(const Condition& condition, const RowPlace& where);
     void checkGo(const GoTo& go, const RowPlace& where, const engine::ClipDefinition* leavingClip);
     void checkMusic(const std::string& music, const RowPlace& where);

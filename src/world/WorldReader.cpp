@@ -5,7 +5,7 @@
 namespace {
 
 const std::vector<std::string_view> ACTION_ATTRIBUTES = {
-    "set", "take", "give", "say", "rule", "go", "exit", "entry", "room"};
+    "set", "take", "give", "remove", "say", "rule", "go", "exit", "entry", "room"};
 
 bool validId(std::string_view id) {
     if (id.empty()) return false;
@@ -67,9 +67,13 @@ void WorldReader::readRoot(pugi::xml_node root) {
             readPlace(node, PlaceRow::Kind::Closeup);
         } else if (name == "cutscene") {
             readCutscene(node);
+        } else if (name == "use") {
+            readItemRow(node, ItemRow::Kind::Use);
+        } else if (name == "burn") {
+            readItemRow(node, ItemRow::Kind::Burn);
         } else {
             fault(node, "unknown element <" + std::string(name) +
-                            ">; a world holds <place>, <closeup> and <cutscene>");
+                            ">; a world holds <place>, <closeup>, <cutscene>, <use> and <burn>");
         }
     }
 }
@@ -130,6 +134,27 @@ void WorldReader::readCutscene(pugi::xml_node node) {
     cutscenes.push_back(std::move(row));
 }
 
+void WorldReader::readItemRow(pugi::xml_node node, ItemRow::Kind kind) {
+    checkAttributes(node, concat({"item", "scene", "test"}, ACTION_ATTRIBUTES));
+    ItemRow row;
+    row.kind = kind;
+    row.place = placeOf(node);
+    row.items = words(node.attribute("item").value());
+    row.scenes = words(node.attribute("scene").value());
+    row.test = readCondition(node, "test");
+    if (row.items.empty()) fault(node, "<" + std::string(node.name()) + "> needs item (an id, * or ^)");
+    for (const auto& item : row.items) {
+        if (item != "*" && item != "^" && !validId(item) && item.find('^') == std::string::npos)
+            fault(node, "item \"" + item + "\" is not an item id, a mixture, * or ^");
+    }
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_element)
+            fault(child, "<" + std::string(node.name()) + "> takes no branches; write one row per case");
+    }
+    row.action = readAction(node);
+    itemRows.push_back(std::move(row));
+}
+
 HotspotRow WorldReader::readHotspot(pugi::xml_node node) {
     checkAttributes(node, concat({"name", "shown", "cn", "en"}, ACTION_ATTRIBUTES));
     HotspotRow row;
@@ -181,7 +206,12 @@ Action WorldReader::readAction(pugi::xml_node node) {
     for (const std::string& word : words(node.attribute("set").value())) {
         Assignment a;
         std::size_t eq = word.find('=');
-        if (eq == std::string::npos) {
+        if (eq != std::string::npos && eq > 0 && (word[eq - 1] == '+' || word[eq - 1] == '-')) {
+            a.add = true;
+            a.field = word.substr(0, eq - 1);
+            a.value = (word[eq - 1] == '-' ? "-" : "") + word.substr(eq + 1);
+            if (word.substr(eq + 1).empty()) fault(node, "set " + word + ": no number after the sign");
+        } else if (eq == std::string::npos) {
             a.flag = true;
             bool negated = word.starts_with('!');
             a.field = negated ? word.substr(1) : word;
@@ -196,6 +226,7 @@ Action WorldReader::readAction(pugi::xml_node node) {
     }
     action.take = node.attribute("take").value();
     action.give = node.attribute("give").value();
+    action.remove = node.attribute("remove").value();
     action.say = node.attribute("say").value();
     action.rule = node.attribute("rule").value();
     if (node.attribute("go")) {

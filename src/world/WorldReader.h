@@ -16,12 +16,14 @@ public:
 
     std::vector<PlaceRow> places;
     std::vector<CutsceneRow> cutscenes;
+    std::vector<ItemRow> itemRows;
     std::vector<std::string> faults;
 
 private:
     void readRoot(pugi::xml_node root);
     void readPlace(pugi::xml_node node, PlaceRow::Kind kind);
     void readCutscene(pugi::xml_node node);
+    void readItemRow(pugi::xml_node node, ItemRow::Kind kind);
     HotspotRow readHotspot(pugi::xml_node node);
     /// Reads an element that acts: either action attributes, or when/else children.
     Reaction readReaction(pugi::xml_node node);

@@ -16,12 +16,15 @@ struct RowPlace {
     std::string where() const { return file + ":" + std::to_string(line); }
 };
 
-/// One field set by an action: `isDogShown` (true), `!isDogShown` (false) or `section=4`.
+/// One field set by an action: `isDogShown` (true), `!isDogShown` (false), `section=4`, or a
+/// number counted up or down: `usedStone+=1`, `medicineFeedTimes-=1`.
 struct Assignment {
     std::string field;
     /// The written value; for a bare or negated flag "true" or "false".
     std::string value;
     bool flag = false;
+    /// The value is added to the field's number rather than put in its place.
+    bool add = false;
 };
 
 /// A switch to another scene.
@@ -41,13 +44,16 @@ struct Action {
     std::string take;
     /// Gives this item without hiding anything.
     std::string give;
+    /// Takes this item from the inventory (in an item rule, "*" is the item used or burned).
+    std::string remove;
     std::string say;
     std::string rule;
     std::optional<GoTo> go;
     RowPlace place;
 
     bool empty() const {
-        return sets.empty() && take.empty() && give.empty() && say.empty() && rule.empty() && !go;
+        return sets.empty() && take.empty() && give.empty() && remove.empty() && say.empty() &&
+               rule.empty() && !go;
     }
 };
 
@@ -113,4 +119,25 @@ struct CutsceneRow {
     std::string musicAtEntered;
     Reaction end;
     RowPlace place;
+};
+
+/// What an item does when it is used (or burned) in a scene: the first row that fits the item,
+/// the scene id and its test. Rows that name scenes are tried before rows that do not, and rows
+/// that name items before wildcard rows; rows of one rank in the order written. An action's `go`
+/// closes the inventory first, then switches.
+struct ItemRow {
+    enum class Kind { Use, Burn };
+    Kind kind = Kind::Use;
+    /// Item ids; "*" fits any item, "^" any mixture (an id holding "^").
+    std::vector<std::string> items;
+    /// Scene ids (as the scenes name themselves: "map", "House10"); empty fits any scene.
+    std::vector<std::string> scenes;
+    Condition test;
+    Action action;
+    RowPlace place;
+
+    bool fitsItem(std::string_view item) const;
+    bool fitsScene(std::string_view sceneId) const;
+    /// 0 is tried first: a scene and an item named; 3 last: neither.
+    int rank() const;
 };

@@ -131,6 +131,39 @@ TEST(WorldReading, FaultsNameTheFileTheLineAndWhatIsWrong) {
     }
 }
 
+TEST(WorldReading, ItemRulesAreTriedMostSpecificFirstThenAsWritten) {
+    auto world = World::fromText(R"(<world>
+      <use item="^" say="any_mixture"/>
+      <use item="remoter" test="isRemoterUsed" say="item_used"/>
+      <use item="remoter" say="remoter_too_far"/>
+      <use item="^" scene="Hospital25_0" say="unexpect_mix"/>
+      <use item="aspirin^gancao" scene="Hospital25_0" test="!isDoctorRun" remove="*" set="usedStone+=1"/>
+      <burn item="*" scene="House02" test="!isDogStep1" remove="*"/>
+    </world>)");
+    ASSERT_TRUE(world) << world.error().message;
+    FakeContext c;
+    auto say = [&](const char* item, const char* scene) -> std::string {
+        const ItemRow* row = world.value().findItemRow(ItemRow::Kind::Use, item, scene, c);
+        return row ? (row->action.say.empty() ? "(" + row->action.remove + ")" : row->action.say) : "-";
+    };
+    EXPECT_EQ(say("aspirin^gancao", "Hospital25_0"), "(*)");
+    EXPECT_EQ(say("baiguo^diazepam", "Hospital25_0"), "unexpect_mix");
+    EXPECT_EQ(say("baiguo^diazepam", "House01"), "any_mixture");
+    EXPECT_EQ(say("remoter", "House01"), "remoter_too_far");
+    EXPECT_EQ(say("watch", "House01"), "-");
+    c.numbers["isRemoterUsed"] = 1;
+    c.numbers["isDoctorRun"] = 1;
+    EXPECT_EQ(say("remoter", "House01"), "item_used");
+    EXPECT_EQ(say("aspirin^gancao", "Hospital25_0"), "unexpect_mix");
+    EXPECT_TRUE(world.value().findItemRow(ItemRow::Kind::Burn, "mabu", "House02", c));
+    EXPECT_FALSE(world.value().findItemRow(ItemRow::Kind::Use, "mabu", "House02", c));
+    const auto& rows = world.value().itemRows();
+    auto counted = std::find_if(rows.begin(), rows.end(), [](const ItemRow& r) { return !r.action.sets.empty(); });
+    ASSERT_NE(counted, rows.end());
+    EXPECT_TRUE(counted->action.sets[0].add);
+    EXPECT_EQ(counted->action.sets[0].value, "1");
+}
+
 TEST(WorldReading, AFileWithFaultsAddsNothingAndTheOthersStay) {
     fs::path dir = TestPlatform::freshDataDir();
     std::ofstream(dir / "a.xml") << R"(<world><place id="A" entries="1" exits="1"/></world>)";
@@ -186,6 +219,11 @@ TEST_F(WorldData, ABrokenWorldIsFoundRowByRow) {
              "broken.xml:14: set section: not a flag",
              "broken.xml:15: no rule named noSuchRule",
              "asset library: clip AssetHouse03 is a scene clip that no registered scene uses",
+             "broken.xml:25: item no_such_thing is not in the items document",
+             "broken.xml:25: scene House77: no registered scene has that id",
+             "broken.xml:26: mixture gancao^aspirin: its parts go in ascending order, aspirin^gancao",
+             "broken.xml:27: go House02: the leaving clip AssetHouse01 has no label OUTRO5",
+             "broken.xml:27: set isCard: a flag is set as name or !name",
          }) {
         EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << all;
     }
