@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "managers/GameStatus.h"
 #include "utils/SoundManager.h"
 #include "world/ReactionRunner.h"
 #include "world/World.h"
@@ -10,8 +11,13 @@ namespace {
 constexpr std::string_view FADE_OUT = "fade-out";
 }
 
-WorldCutscene::WorldCutscene(std::shared_ptr<const World> world, const CutsceneRow& row)
+WorldCutscene::WorldCutscene(std::shared_ptr<const World> world, const CutsceneRow& row,
+                             std::string roomId)
     : Movie(row.movieId), world_(std::move(world)), row_(row) {
+    if (!roomId.empty()) {
+        setRoomId(roomId);
+        GameStatus::getInstance().set("currentSceneRoomId", std::move(roomId));
+    }
     setSceneClassName(row_.id);
     initScene(row_.id, createClip(row_.clipClass));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "movies/Movie.h"
 
@@ -11,7 +12,9 @@ struct CutsceneRow;
 /// at its start and entry end, and what it sets and where it leads when it ends or is skipped.
 class WorldCutscene : public Movie {
 public:
-    WorldCutscene(std::shared_ptr<const World> world, const CutsceneRow& row);
+    /// A cutscene that leads on by its room argument records it, so that Continue Game rebuilds it
+    /// with the same argument and it still leads where the story expects.
+    WorldCutscene(std::shared_ptr<const World> world, const CutsceneRow& row, std::string roomId);
 
     void playIntro(const std::string& id = "") override;
 

@@ -67,7 +67,7 @@ std::shared_ptr<Scene> SceneFactory::create(std::string_view className, const st
         return std::make_shared<WorldPlace>(world, *place, roomId);
     }
     if (const CutsceneRow* cutscene = world->cutscene(className))
-        return std::make_shared<WorldCutscene>(world, *cutscene);
+        return std::make_shared<WorldCutscene>(world, *cutscene, roomId);
     return nullptr;
 }
 
