@@ -3,11 +3,11 @@
 #include <cmath>
 
 FadeSprite::FadeSprite() {
-    addedListener_ = addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
-        // Only the first time on the stage.
-        removeEventListener(addedListener_);
-        startFadeIn();
-    });
+    addedListener_ = {*this, engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
+                          // Only the first time on the stage.
+                          addedListener_.cancel();
+                          startFadeIn();
+                      }};
 }
 
 FadeSprite::~FadeSprite() = default;
@@ -16,8 +16,7 @@ void FadeSprite::startFadeIn() {
     setAlpha(0);
     setMouseEnabled(false);
     setMouseChildren(false);
-    fadeListener_ =
-        addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepFadeIn(); });
+    fadeListener_ = {*this, engine::Event::ENTER_FRAME, [this](engine::Event&) { stepFadeIn(); }};
 }
 
 void FadeSprite::stepFadeIn() {
@@ -34,8 +33,7 @@ void FadeSprite::stepFadeIn() {
 }
 
 void FadeSprite::stopFadeIn() {
-    if (fadeListener_) removeEventListener(fadeListener_);
-    fadeListener_ = 0;
+    fadeListener_.cancel();
 }
 
 void FadeSprite::onRemovedFromStage() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Container.h"
+#include "engine/core/Subscription.h"
 
 /// A panel that fades in when put on the stage and takes input only once fully shown: each frame
 /// tick its opacity moves a third of the way to 1, and it counts as shown within 0.01.
@@ -13,7 +14,7 @@ public:
     ~FadeSprite() override;
 
     /// Still fading in or out: not yet waiting for the player.
-    virtual bool settling() const { return fadeListener_ != 0; }
+    virtual bool settling() const { return fadeListener_.active(); }
 
 protected:
     /// Fully shown: input is on.
@@ -27,6 +28,6 @@ private:
     void stepFadeIn();
     void stopFadeIn();
 
-    engine::ListenerId addedListener_ = 0;
-    engine::ListenerId fadeListener_ = 0;
+    engine::Subscription addedListener_;
+    engine::Subscription fadeListener_;
 };

@@ -32,10 +32,8 @@ std::shared_ptr<engine::Clip> Scene::createClip(std::string_view className) {
 void Scene::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
     id_ = std::move(id);
     mainMovie_ = std::move(clip);
-    introListener_ =
-        mainMovie_->addEventListener(FINISHED_INTRO, [this](engine::Event&) { introFinished(); });
-    outroListener_ =
-        mainMovie_->addEventListener(FINISHED_OUTRO, [this](engine::Event&) { outroFinished(); });
+    introListener_ = {*mainMovie_, FINISHED_INTRO, [this](engine::Event&) { introFinished(); }};
+    outroListener_ = {*mainMovie_, FINISHED_OUTRO, [this](engine::Event&) { outroFinished(); }};
     addChild(mainMovie_);
     initButtons();
 }
@@ -84,8 +82,8 @@ void Scene::onRemovedFromStage() { removedHandler(); }
 void Scene::removedHandler() {
     missingSegment_.stop();
     if (!mainMovie_) return;
-    mainMovie_->removeEventListener(introListener_);
-    mainMovie_->removeEventListener(outroListener_);
+    introListener_.cancel();
+    outroListener_.cancel();
     removeChild(mainMovie_.get());
     mainMovie_.reset();
 }

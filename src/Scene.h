@@ -6,6 +6,7 @@
 
 #include "engine/core/Button.h"
 #include "engine/core/Container.h"
+#include "engine/core/Subscription.h"
 #include "engine/platform/Timer.h"
 #include "engine/timeline/Clip.h"
 
@@ -70,6 +71,6 @@ private:
     std::shared_ptr<engine::Clip> mainMovie_;
     /// Finishes an entry or exit that the clip cannot play.
     engine::Timer missingSegment_;
-    engine::ListenerId introListener_ = 0;
-    engine::ListenerId outroListener_ = 0;
+    engine::Subscription introListener_;
+    engine::Subscription outroListener_;
 };

@@ -20,9 +20,9 @@ void MobileEventManager::reset() {
 
 void MobileEventManager::release() {
     if (!application_) return;
-    application_->removeEventListener(activateListener_);
-    application_->removeEventListener(deactivateListener_);
-    application_->removeEventListener(keyListener_);
+    activateListener_.cancel();
+    deactivateListener_.cancel();
+    keyListener_.cancel();
     application_ = nullptr;
 }
 
@@ -31,14 +31,13 @@ void MobileEventManager::init(Main& root) {
     engine::Application& app = engine::Platform::get().application();
     if (!app.installedApp()) return;
     application_ = &app;
-    deactivateListener_ = app.addEventListener(engine::Application::DEACTIVATE, [](engine::Event&) {
-        SoundManager::getInstance().fade("application", -1, 0);
-    });
-    activateListener_ = app.addEventListener(engine::Application::ACTIVATE, [](engine::Event&) {
-        SoundManager::getInstance().fade("application", -1, 1);
-    });
-    keyListener_ =
-        app.addEventListener(engine::KeyEvent::KEY_DOWN, [this](engine::Event& e) { onKey(e); });
+    deactivateListener_ = {app, engine::Application::DEACTIVATE, [](engine::Event&) {
+                               SoundManager::getInstance().fade("application", -1, 0);
+                           }};
+    activateListener_ = {app, engine::Application::ACTIVATE, [](engine::Event&) {
+                             SoundManager::getInstance().fade("application", -1, 1);
+                         }};
+    keyListener_ = {app, engine::KeyEvent::KEY_DOWN, [this](engine::Event& e) { onKey(e); }};
 }
 
 void MobileEventManager::onKey(engine::Event& event) {
@@ -56,15 +55,15 @@ void MobileEventManager::readyExitApp() {
     confirmPanel_->setName("exitDialog");
     confirmPanel_->create(TextContentManager::getInstance().getDiaSubtitle("confirm_exit"),
                           [this] { exitApp(); });
-    closeListener_ = confirmPanel_->addEventListener(
-        engine::Event::CLOSE, [this](engine::Event&) { exitDialogClosed(); });
+    closeListener_ = {*confirmPanel_, engine::Event::CLOSE,
+                      [this](engine::Event&) { exitDialogClosed(); }};
     // Above the root, so that it covers every layer and every other dialog.
     engine::Platform::get().stage().addChild(confirmPanel_);
     // The carousel, once it exists, idles while the dialog is up.
 }
 
 void MobileEventManager::exitDialogClosed() {
-    if (confirmPanel_) confirmPanel_->removeEventListener(closeListener_);
+    closeListener_.cancel();
     confirmPanel_.reset();
 }
 

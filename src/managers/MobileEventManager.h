@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Subscription.h"
 #include "utils/SingleInstance.h"
 
 class ConfirmPanel;
@@ -38,8 +39,8 @@ private:
     engine::Application* application_ = nullptr;
     Main* viewStage_ = nullptr;
     std::shared_ptr<ConfirmPanel> confirmPanel_;
-    engine::ListenerId activateListener_ = 0;
-    engine::ListenerId deactivateListener_ = 0;
-    engine::ListenerId keyListener_ = 0;
-    engine::ListenerId closeListener_ = 0;
+    engine::Subscription activateListener_;
+    engine::Subscription deactivateListener_;
+    engine::Subscription keyListener_;
+    engine::Subscription closeListener_;
 };

@@ -9,16 +9,14 @@ Movie::Movie(std::string subtitleId) : movieId_(std::move(subtitleId)) {}
 void Movie::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
     Scene::initScene(std::move(id), std::move(clip));
     initSubtitle(movieId_);
-    completeListener_ =
-        mainMovie()->addEventListener(MOVIE_COMPLETE, [this](engine::Event&) { next(); });
+    completeListener_ = {*mainMovie(), MOVIE_COMPLETE, [this](engine::Event&) { next(); }};
 }
 
 void Movie::initButtons() {
     Scene::initButtons();
     skipBtn_ = getBtn("skipBtn");
     if (skipBtn_) {
-        skipListener_ = skipBtn_->addEventListener(engine::PointerEvent::TAP,
-                                                   [this](engine::Event&) { next(); });
+        skipListener_ = {*skipBtn_, engine::PointerEvent::TAP, [this](engine::Event&) { next(); }};
     }
 }
 
@@ -36,8 +34,7 @@ void Movie::initSubtitle(const std::string& subtitleId) {
         start = feed + 1;
     }
     currentVoiceIndex_ = 0;
-    subtitleListener_ =
-        mainMovie()->addEventListener(UPDATE_SUBTITLE, [this](engine::Event&) { showNextLine(); });
+    subtitleListener_ = {*mainMovie(), UPDATE_SUBTITLE, [this](engine::Event&) { showNextLine(); }};
 }
 
 void Movie::showNextLine() {
@@ -57,11 +54,9 @@ void Movie::next() {
 }
 
 void Movie::removedHandler() {
-    if (skipBtn_) skipBtn_->removeEventListener(skipListener_);
-    if (engine::Clip* clip = mainMovie()) {
-        clip->removeEventListener(completeListener_);
-        clip->removeEventListener(subtitleListener_);
-    }
+    skipListener_.cancel();
+    completeListener_.cancel();
+    subtitleListener_.cancel();
     Scene::removedHandler();
     skipBtn_ = nullptr;
 }

@@ -37,7 +37,7 @@ private:
     std::deque<std::string> subtitles_;
     int currentVoiceIndex_ = 0;
     engine::Button* skipBtn_ = nullptr;
-    engine::ListenerId skipListener_ = 0;
-    engine::ListenerId completeListener_ = 0;
-    engine::ListenerId subtitleListener_ = 0;
+    engine::Subscription skipListener_;
+    engine::Subscription completeListener_;
+    engine::Subscription subtitleListener_;
 };

@@ -41,7 +41,7 @@ TextLink::TextLink(std::string id, std::shared_ptr<engine::Clip> clip) : id_(std
 TextLink::~TextLink() { release(); }
 
 void TextLink::listen(engine::DisplayObject& on, std::string_view type, engine::Listener fn) {
-    listeners_.emplace_back(&on, on.addEventListener(type, std::move(fn)));
+    listeners_.emplace_back(on, type, std::move(fn));
 }
 
 void TextLink::listenForPointer(engine::DisplayObject& on) {
@@ -97,7 +97,6 @@ void TextLink::onRemovedFromStage() { release(); }
 
 void TextLink::release() {
     if (!mainMovie_) return;
-    for (auto [on, id] : listeners_) on->removeEventListener(id);
     listeners_.clear();
     listenedOn_ = nullptr;
     auto clip = std::move(mainMovie_);

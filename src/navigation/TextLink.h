@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Container.h"
+#include "engine/core/Subscription.h"
 #include "engine/timeline/Clip.h"
 
 namespace engine {
@@ -47,6 +48,5 @@ private:
     std::shared_ptr<engine::Clip> mainMovie_;
     bool wrapping_ = false;
     engine::DisplayObject* listenedOn_ = nullptr;
-    /// Listener ids are per object, so each is kept with the object it was added to.
-    std::vector<std::pair<engine::EventDispatcher*, engine::ListenerId>> listeners_;
+    std::vector<engine::Subscription> listeners_;
 };

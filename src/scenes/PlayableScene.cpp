@@ -25,10 +25,9 @@ void PlayableScene::initItem(std::string_view name, Handler handler, bool visibl
         return;
     }
     if (handler) {
-        auto id =
-            object->addEventListener(engine::PointerEvent::TAP,
-                                     [handler = std::move(handler)](engine::Event&) { handler(); });
-        hotspots_.push_back({object->weak_from_this(), id});
+        engine::Subscription tap(*object, engine::PointerEvent::TAP,
+                                 [handler = std::move(handler)](engine::Event&) { handler(); });
+        hotspots_.push_back({object->weak_from_this(), std::move(tap)});
     }
     object->setVisible(visible);
     if (!visible && removeWhenHidden && object->parent()) object->parent()->removeChild(object);
@@ -105,9 +104,6 @@ void PlayableScene::introFinished() {
 }
 
 void PlayableScene::removedHandler() {
-    for (const auto& h : hotspots_) {
-        if (auto object = h.object.lock()) object->removeEventListener(h.listener);
-    }
     hotspots_.clear();
     Scene::removedHandler();
 }

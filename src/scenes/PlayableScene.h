@@ -48,7 +48,7 @@ protected:
 private:
     struct Hotspot {
         std::weak_ptr<engine::DisplayObject> object;
-        engine::ListenerId listener;
+        engine::Subscription listener;
     };
     std::vector<Hotspot> hotspots_;
 };

@@ -11,6 +11,11 @@ ListenerId EventDispatcher::addEventListener(std::string_view type, Listener lis
     return id;
 }
 
+std::weak_ptr<const bool> EventDispatcher::lifeToken() {
+    if (!life_) life_ = std::make_shared<const bool>(true);
+    return life_;
+}
+
 void EventDispatcher::removeEventListener(ListenerId id) {
     for (auto& e : listeners_) {
         if (e.id == id && !e.removed) {

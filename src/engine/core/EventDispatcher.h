@@ -40,6 +40,10 @@ public:
     /// Convenience: sends a plain event of this type.
     void dispatch(std::string_view type);
 
+    /// Expires when the dispatcher is destroyed; subscriptions hold it to know whether their
+    /// dispatcher still lives. Made on first use, so dispatchers nobody subscribes to pay nothing.
+    std::weak_ptr<const bool> lifeToken();
+
 protected:
     /// Runs this object's own listeners for the event; used by bubbling.
     void deliverHere(Event& event);
@@ -57,6 +61,7 @@ private:
     int delivering_ = 0;
     bool needsCompaction_ = false;
     ListenerId nextId_ = 1;
+    std::shared_ptr<const bool> life_;
 };
 
 }  // namespace engine
