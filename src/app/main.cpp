@@ -17,6 +17,7 @@
 #include <string>
 
 #include "automation/GameAutomation.h"
+#include "constants/Game.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/MusicSynth.h"
@@ -26,6 +27,7 @@
 #include "engine/frontend/WindowFrontEnd.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "utils/ClipShorthands.h"
 
 namespace fs = std::filesystem;
 
@@ -130,10 +132,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    engine::AssetLibrary assets = engine::AssetLibrary::loadOrReport(resourceDir() / "assets");
+    engine::AssetLibrary assets =
+        engine::AssetLibrary::loadOrReport(resourceDir() / "assets", ClipShorthands::forGame());
     engine::PlatformConfig config;
     config.resourceDir = resourceDir();
     config.dataDir = options->dataDir.value_or(defaultDataDir());
+    config.stageWidth = Game::STAGE_WIDTH;
+    config.stageHeight = Game::STAGE_HEIGHT;
     config.seed = options->seed.value_or(std::random_device{}());
     // Headless runs have no touch screen unless told; the window asks the device.
     config.touch =

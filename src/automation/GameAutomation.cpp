@@ -206,6 +206,10 @@ engine::Result<bool> GameAutomation::expect(std::string_view what,
     return engine::Error{"unknown expectation " + std::string(what)};
 }
 
+std::vector<std::string_view> GameAutomation::commands() const {
+    return {"set", "give", "goto", "use", "open", "combine", "burn", "read", "flip", "abandon"};
+}
+
 engine::Result<bool> GameAutomation::command(std::string_view verb,
                                              const std::vector<std::string>& args) {
     if (verb == "goto") return gotoScene(args);

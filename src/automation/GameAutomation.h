@@ -19,6 +19,7 @@ public:
     bool waitingForPlayer() override;
     engine::Result<bool> expect(std::string_view what,
                                 const std::vector<std::string>& args) override;
+    std::vector<std::string_view> commands() const override;
     engine::Result<bool> command(std::string_view verb,
                                  const std::vector<std::string>& args) override;
     engine::Result<bool> type(std::string_view text) override;

@@ -14,6 +14,7 @@
 #include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/VirtualClock.h"
+#include "utils/ClipShorthands.h"
 
 namespace testing_support {
 
@@ -58,7 +59,8 @@ public:
     /// A platform with the game's own asset library.
     static std::unique_ptr<TestPlatform> withGameAssets(std::uint64_t seed = 1) {
         auto library =
-            engine::AssetLibrary::load(std::filesystem::path(CORVANE_SOURCE_DIR) / "assets");
+            engine::AssetLibrary::load(std::filesystem::path(CORVANE_SOURCE_DIR) / "assets",
+                                       ClipShorthands::forGame());
         if (!library) throw std::runtime_error(library.error().message);
         return std::make_unique<TestPlatform>(std::move(library).value(), seed);
     }

@@ -36,7 +36,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-Result<AssetLibrary> AssetLibrary::load(const fs::path& dir) {
+Result<AssetLibrary> AssetLibrary::load(const fs::path& dir, const LibraryShorthands& shorthands) {
     const fs::path libraryDir = dir / "library";
     std::error_code ec;
     if (!fs::is_directory(libraryDir, ec)) {
@@ -57,7 +57,7 @@ Result<AssetLibrary> AssetLibrary::load(const fs::path& dir) {
     if (!errors.empty()) return Error{joined(errors)};
 
     std::map<std::string, ClipDefinition, std::less<>> classes;
-    for (ClipDefinition& clip : LibraryReader(sources, errors).read()) {
+    for (ClipDefinition& clip : LibraryReader(sources, errors, shorthands).read()) {
         std::string name = clip.className;
         classes.emplace(std::move(name), std::move(clip));
     }
@@ -69,7 +69,7 @@ Result<AssetLibrary> AssetLibrary::load(const fs::path& dir) {
     return library;
 }
 
-AssetLibrary AssetLibrary::loadOrReport(const fs::path& dir) {
+AssetLibrary AssetLibrary::loadOrReport(const fs::path& dir, const LibraryShorthands& shorthands) {
     std::vector<std::string> errors;
     std::vector<LibrarySource> sources;
     std::error_code ec;
@@ -84,7 +84,7 @@ AssetLibrary AssetLibrary::loadOrReport(const fs::path& dir) {
         }
     }
     std::map<std::string, ClipDefinition, std::less<>> classes;
-    for (ClipDefinition& clip : LibraryReader(sources, errors).read()) {
+    for (ClipDefinition& clip : LibraryReader(sources, errors, shorthands).read()) {
         std::string name = clip.className;
         classes.emplace(std::move(name), std::move(clip));
     }

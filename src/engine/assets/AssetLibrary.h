@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ClipDefinition.h"
+#include "engine/assets/LibraryShorthands.h"
 #include "engine/core/Result.h"
 
 namespace engine {
@@ -19,11 +20,14 @@ public:
     /// Reads every *.xml of dir/library/ in the order of their names, then attaches the picture
     /// files of dir/art/. Our own data must be right, so any fault fails the whole load: the Error
     /// holds one line per fault ("file:line: clip X: what"), all faults of all files at once.
-    static Result<AssetLibrary> load(const std::filesystem::path& dir);
+    /// `shorthands` are the elements the program adds to the plain form (the game's scenes).
+    static Result<AssetLibrary> load(const std::filesystem::path& dir,
+                                     const LibraryShorthands& shorthands = {});
     /// For the running game: every fault goes to the console, one line each, and the library
     /// holds whatever could be read, so that the game goes on (a missing class draws as an empty
     /// clip).
-    static AssetLibrary loadOrReport(const std::filesystem::path& dir);
+    static AssetLibrary loadOrReport(const std::filesystem::path& dir,
+                                     const LibraryShorthands& shorthands = {});
 
     bool hasClass(std::string_view className) const;
     /// The class, or null if there is none of that name.

@@ -3,16 +3,11 @@
 #include <cctype>
 
 #include "engine/assets/ClipBuilder.h"
-#include "engine/assets/ClipShorthands.h"
 #include "engine/assets/ElementReader.h"
 
 namespace engine {
 
 namespace {
-
-bool isDefinition(std::string_view element) {
-    return element == "clip" || element == "scene" || element == "movie";
-}
 
 // Class names become file names of replacement art, and "." joins nested classes to their owner,
 // so a declared name keeps to letters, digits and "_".
@@ -27,8 +22,12 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 LibraryReader::LibraryReader(const std::vector<LibrarySource>& sources,
-                             std::vector<std::string>& errors)
-    : sources_(sources), errors_(errors) {}
+                             std::vector<std::string>& errors, const LibraryShorthands& shorthands)
+    : sources_(sources), errors_(errors), shorthands_(shorthands) {}
+
+bool LibraryReader::isDefinition(std::string_view element) const {
+    return element == "clip" || shorthands_.byElement.count(element) > 0;
+}
 
 std::vector<ClipDefinition> LibraryReader::read() {
     for (const LibrarySource& source : sources_) declare(source);
@@ -101,10 +100,9 @@ void LibraryReader::readDeclaration(const std::string& name, Declaration& d) {
     d.state = State::Reading;
     ElementReader r(*d.source, d.node, "clip " + name, errors_);
     std::string_view element = d.node.name();
-    if (element == "scene") {
-        d.clip = expandScene(r, *this);
-    } else if (element == "movie") {
-        d.clip = expandMovie(r, *this);
+    auto shorthand = shorthands_.byElement.find(element);
+    if (shorthand != shorthands_.byElement.end()) {
+        d.clip = shorthand->second(r, *this);
     } else {
         d.clip = ClipBuilder::readClip(r, *this);
     }

@@ -7,6 +7,7 @@
 
 #include "engine/assets/ClipDefinition.h"
 #include "engine/assets/LibraryContext.h"
+#include "engine/assets/LibraryShorthands.h"
 #include "engine/assets/LibrarySource.h"
 
 namespace engine {
@@ -17,7 +18,8 @@ namespace engine {
 /// class that contains itself is found. Every fault goes to the error list.
 class LibraryReader final : public LibraryContext {
 public:
-    LibraryReader(const std::vector<LibrarySource>& sources, std::vector<std::string>& errors);
+    LibraryReader(const std::vector<LibrarySource>& sources, std::vector<std::string>& errors,
+                  const LibraryShorthands& shorthands = {});
 
     /// Every class, the nested ones included, in no particular order.
     std::vector<ClipDefinition> read();
@@ -40,8 +42,11 @@ private:
     void declareArea(const ElementReader& r);
     void readDeclaration(const std::string& name, Declaration& d);
 
+    bool isDefinition(std::string_view element) const;
+
     const std::vector<LibrarySource>& sources_;
     std::vector<std::string>& errors_;
+    const LibraryShorthands& shorthands_;
     std::map<std::string, Declaration, std::less<>> declarations_;
     std::map<std::string, AreaStyle, std::less<>> areas_;
     std::map<std::string, std::string, std::less<>> areaWhere_;

@@ -35,8 +35,9 @@ public:
     /// `expect` checks other than paths and scenes: "state", "items", "has", "lacks", "subtitle",
     /// "remark", "music". Returns an error that says what differs.
     virtual Result<bool> expect(std::string_view what, const std::vector<std::string>& args) = 0;
-    /// Steps that change the game directly: "set", "give", "goto", and the inventory sequences
-    /// "use", "open", "combine", "burn", "read", "flip", "abandon".
+    /// The words of the steps the game adds to the script language (its own commands).
+    virtual std::vector<std::string_view> commands() const = 0;
+    /// Runs one of the game's own steps, named by a word of `commands()`.
     virtual Result<bool> command(std::string_view verb, const std::vector<std::string>& args) = 0;
     /// Types into the focused text input, one change per character.
     virtual Result<bool> type(std::string_view text) = 0;

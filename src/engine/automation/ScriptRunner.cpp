@@ -143,9 +143,7 @@ Result<bool> ScriptRunner::step(std::string_view line) {
         printState();
         return true;
     }
-    static constexpr std::string_view commands[] = {"set",     "give", "goto", "use",  "open",
-                                                    "combine", "burn", "read", "flip", "abandon"};
-    for (std::string_view c : commands) {
+    for (std::string_view c : game_.commands()) {
         if (verb == c) return game_.command(verb, {w.begin() + 1, w.end()});
     }
     return fail("unknown step");

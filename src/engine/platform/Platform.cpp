@@ -34,7 +34,7 @@ Platform::Platform(PlatformConfig config, AssetLibrary assets)
       assets_(std::make_unique<AssetLibrary>(std::move(assets))),
       faults_(std::make_unique<ContentFaults>()),
       fonts_(std::make_unique<FontSet>()),
-      stage_(std::make_shared<Stage>(600.0f, 400.0f)),
+      stage_(std::make_shared<Stage>(config_.stageWidth, config_.stageHeight)),
       application_(std::make_unique<Application>()),
       audio_(std::make_unique<SilentAudio>(clock_.get())) {
     assert(!installedPlatform && "only one platform can be installed at a time");

@@ -30,6 +30,9 @@ struct PlatformConfig {
     /// Where the named stores live.
     std::filesystem::path dataDir;
     std::uint64_t seed = 0;
+    /// The size of the stage in stage units, as the program running on the platform needs it.
+    float stageWidth = 600;
+    float stageHeight = 400;
     /// Whether the device has a finger touch screen; unset: ask the device.
     std::optional<bool> touch;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/assets/AssetLibrary.h"
+#include "utils/ClipShorthands.h"
 
 namespace engine {
 namespace {
@@ -140,7 +141,7 @@ protected:
         write("library/widgets.xml", kWidgets);
     }
 
-    Result<AssetLibrary> load() const { return AssetLibrary::load(root_); }
+    Result<AssetLibrary> load() const { return AssetLibrary::load(root_, ClipShorthands::forGame()); }
 
     /// The loaded library; a failed load fails the test with the loader's own message.
     AssetLibrary loaded() const {
@@ -655,7 +656,7 @@ bool spansMeet(const ChildDefinition& a, const ChildDefinition& b) {
 class GameLibrary : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto result = AssetLibrary::load(gameAssets());
+        auto result = AssetLibrary::load(gameAssets(), ClipShorthands::forGame());
         if (!result) {
             loadError_ = new std::string(result.error().message);
             return;

@@ -1,14 +1,20 @@
-#include "engine/assets/ClipShorthands.h"
+#include "utils/ClipShorthands.h"
 
 #include <algorithm>
 #include <map>
 #include <string_view>
 
+#include "constants/Game.h"
 #include "engine/assets/ClipBuilder.h"
+#include "engine/assets/ElementReader.h"
+#include "engine/assets/LibraryContext.h"
 
-namespace engine {
+using namespace engine;
 
 namespace {
+
+// Scene and cutscene clips cover the stage.
+constexpr Rect kLibraryStage{0, 0, Game::STAGE_WIDTH, Game::STAGE_HEIGHT};
 
 // The protocol allows a segment of at most ten frames, so that an exit is quick and the frame-17
 // fallback always falls inside the first exit.
@@ -315,7 +321,14 @@ ChildDefinition skipButton(const AreaStyle& style) {
 
 }  // namespace
 
-ClipDefinition expandScene(const ElementReader& element, LibraryContext& context) {
+LibraryShorthands ClipShorthands::forGame() {
+    LibraryShorthands shorthands;
+    shorthands.byElement["scene"] = &ClipShorthands::expandScene;
+    shorthands.byElement["movie"] = &ClipShorthands::expandMovie;
+    return shorthands;
+}
+
+ClipDefinition ClipShorthands::expandScene(const ElementReader& element, LibraryContext& context) {
     element.allowOnly({"class", "area", "pairs", "caption", "fill"});
     const ElementReader& r = element;
     ClipDefinition clip;
@@ -348,7 +361,7 @@ ClipDefinition expandScene(const ElementReader& element, LibraryContext& context
     return clip;
 }
 
-ClipDefinition expandMovie(const ElementReader& element, LibraryContext& context) {
+ClipDefinition ClipShorthands::expandMovie(const ElementReader& element, LibraryContext& context) {
     element.allowOnly({"class", "area", "caption", "fill", "intro", "introStop", "end", "complete",
                        "outroEnd", "subtitles", "firstSubtitle", "lastSubtitle", "subtitleFrames",
                        "skip"});
@@ -377,5 +390,3 @@ ClipDefinition expandMovie(const ElementReader& element, LibraryContext& context
     builder.finish();
     return clip;
 }
-
-}  // namespace engine
