@@ -3,9 +3,11 @@
 #include <array>
 #include <type_traits>
 
+#include "movies/Movie.h"
 #include "movies/house/DogShowMovie.h"
 #include "scenes/LoadScene.h"
 #include "scenes/Map.h"
+#include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/house/House01.h"
 #include "scenes/house/House02.h"
@@ -27,16 +29,22 @@ std::shared_ptr<Scene> make(const std::string& roomId) {
 struct Entry {
     std::string_view name;
     Maker maker;
+    bool placeOrCutscene;
 };
 
+template <typename T>
+constexpr Entry entry(std::string_view name) {
+    return {name, &make<T>, std::is_base_of_v<PlayableScene, T> || std::is_base_of_v<Movie, T>};
+}
+
 constexpr std::array catalog{
-    Entry{"LoadScene", &make<LoadScene>},
-    Entry{"StartScene", &make<StartScene>},
-    Entry{"House01", &make<House01>},
-    Entry{"House02", &make<House02>},
-    Entry{"House03", &make<House03>},
-    Entry{"DogShowMovie", &make<DogShowMovie>},
-    Entry{"Map", &make<Map>},
+    entry<LoadScene>("LoadScene"),
+    entry<StartScene>("StartScene"),
+    entry<House01>("House01"),
+    entry<House02>("House02"),
+    entry<House03>("House03"),
+    entry<DogShowMovie>("DogShowMovie"),
+    entry<Map>("Map"),
 };
 
 const Entry* find(std::string_view className) {
@@ -49,6 +57,11 @@ const Entry* find(std::string_view className) {
 }  // namespace
 
 bool SceneFactory::exists(std::string_view className) { return find(className) != nullptr; }
+
+bool SceneFactory::isPlaceOrCutscene(std::string_view className) {
+    const Entry* e = find(className);
+    return e && e->placeOrCutscene;
+}
 
 std::shared_ptr<Scene> SceneFactory::create(std::string_view className, const std::string& roomId) {
     const Entry* e = find(className);

@@ -72,7 +72,7 @@ TEST(GameStatusRecord, FreshRecordHasEveryFieldInOrderWithItsInitialValue) {
     EXPECT_TRUE(gs.flag("isBrakeOn"));
     EXPECT_TRUE(gs.flag("isLadderBroken"));
     EXPECT_FALSE(gs.flag("isDogShown"));
-    EXPECT_EQ(gs.text("rgbColorAlphas"), "1,1,1");
+    EXPECT_EQ(gs.get("rgbColorAlphas")->text(), "1,1,1");
     EXPECT_EQ(gs.number("maxFeedTimes"), 5);
     EXPECT_FALSE(gs.has("currentSceneId"));
     EXPECT_FALSE(gs.isGameStated);
@@ -130,7 +130,7 @@ TEST(GameStatusRecord, MedicineOrderIsAPermutationAndVaries) {
         std::set<std::string> seen;
         for (auto& v : order) seen.insert(v.text());
         ASSERT_EQ(seen.size(), 20u);
-        orders.insert(GameStatus::getInstance().text("medicineArray"));
+        orders.insert(GameStatus::getInstance().get("medicineArray")->text());
         ++firsts[order.front().text()];
         GameStatus::reset();
     }

@@ -138,10 +138,11 @@ TEST_F(SceneSwitch, FollowsTheSwitchTimelineExactly) {
     EXPECT_FALSE(b->mouseChildren());
     EXPECT_FALSE(hotspot(*b, "backBtn")->visible()) << "buttons hide while the scene enters";
     EXPECT_TRUE(SceneManager::getInstance().switching());
-    // The pause ended on a tick's instant: the timer ran first, then that tick stepped the clip.
-    EXPECT_EQ(b->mainMovie()->currentFrame(), 3);
+    // The pause ends on a tick's instant: that tick has run, so the entry shows its label frame
+    // until the next one.
+    EXPECT_EQ(b->mainMovie()->currentFrame(), 2);
 
-    tp.ticks(7);
+    tp.ticks(8);
     EXPECT_FALSE(b->mouseChildren());
     tp.ticks(1);
     EXPECT_TRUE(b->mouseChildren()) << "the entry has ended at frame 11";
@@ -197,6 +198,7 @@ TEST_F(SceneSwitch, LeavingTheLoadingScreenOrTheIntroductionHasNoPause) {
     EXPECT_FALSE(load->onStage());
     EXPECT_TRUE(start->onStage()) << "no pause after the loading screen";
 
+    SceneManager::reset();  // the title's entry is still under way; the second part starts anew
     auto intro = show<Introduction>();
     auto b = std::make_shared<RoomB>();
     SceneManager::getInstance().switchScene(intro, b, "", "1");
