@@ -63,6 +63,15 @@ TEST_F(SavedGameText, ReadsPiecesByTheReaderRules) {
         {"&=orphan&isCoat=true", true, "", nullptr, ""},
         {"&justakey&isCoat=true", true, "justakey", nullptr, ""},
         {"no ampersand at all", false, "no ampersand at all", nullptr, ""},
+        // Known fields are read by their type; a value of another type leaves the fresh one.
+        {"&pswdOnCard=123456", true, "pswdOnCard", "123456", "text"},
+        {"&currentSceneInId=1", true, "currentSceneInId", "1", "text"},
+        {"&medicineArray=gancao", true, "medicineArray", "gancao", "list"},
+        {"&medicineArray=true,5", true, "medicineArray", "true,5", "list"},
+        {"&section=three", true, "section", "0", "number"},
+        {"&isDogShown=5", true, "isDogShown", "false", "flag"},
+        {"&rgbColorAlphas=1,x,1", true, "rgbColorAlphas", "1,1,1", "list"},
+        {"&language=en", true, "language", nullptr, ""},
     };
     for (const Case& c : cases) {
         GameStatus::reset();
