@@ -62,7 +62,9 @@ public:
     explicit Place(std::string id) { initScene(std::move(id), createClip("AssetRoomB")); }
 
 protected:
-    void initButtons() override { initItem("backBtn", [] {}); }
+    void initButtons() override {
+        initItem("backBtn", [] {});
+    }
 };
 
 // Stands for the introduction cutscene, which hands over without the pause.
@@ -319,11 +321,9 @@ TEST_F(SceneSwitch, EnteringAPlaceCrossFadesToItsAreaMusic) {
         const char* music;
     };
     const Case cases[] = {
-        {"Hospital10_3_0", 0, "hospital"}, {"Office08_1", 0, "office"},
-        {"House02", 0, "house"},           {"House02", 4, "house"},
-        {"Bridge01", 0, "bridge"},         {"Bridge01", 3, "bridge"},
-        {"Bridge01", 4, "task"},           {"map", 0, "start"},
-        {"map", 4, "start"},
+        {"Hospital10_3_0", 0, "hospital"}, {"Office08_1", 0, "office"}, {"House02", 0, "house"},
+        {"House02", 4, "house"},           {"Bridge01", 0, "bridge"},   {"Bridge01", 3, "bridge"},
+        {"Bridge01", 4, "task"},           {"map", 0, "start"},         {"map", 4, "start"},
     };
     for (const Case& c : cases) {
         GameStatus::getInstance().set("section", c.section);
