@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "constants/Game.h"
+#include "engine/core/PointerEvent.h"
+#include "engine/core/Stage.h"
 #include "engine/platform/Platform.h"
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"
@@ -20,6 +22,17 @@
 #include "utils/RootSoundSource.h"
 #include "utils/SoundManager.h"
 
+namespace {
+
+// The root on the stage, whose whole-stage input `stageInput` gives; null when none is.
+Main* rootOnStage = nullptr;
+
+constexpr std::string_view STAGE_POINTER_TYPES[] = {
+    engine::PointerEvent::DOWN, engine::PointerEvent::MOVE, engine::PointerEvent::UP,
+    engine::PointerEvent::TAP};
+
+}  // namespace
+
 Main::Main() {
     setName("main");
     sceneMask_ = std::make_shared<engine::Shape>(
@@ -29,6 +42,42 @@ Main::Main() {
     subtitle_ = std::make_shared<engine::Container>();
     addedListener_ =
         addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdd(); });
+}
+
+Main::~Main() { stopHearingStage(); }
+
+engine::EventDispatcher* Main::stageInput() {
+    return rootOnStage ? &rootOnStage->stageInput_ : nullptr;
+}
+
+void Main::onAddedToStage() {
+    if (engine::Stage* s = stage()) hearStage(*s);
+}
+
+void Main::onRemovedFromStage() { stopHearingStage(); }
+
+void Main::hearStage(engine::Stage& stage) {
+    stopHearingStage();
+    heardStage_ = stage.weak_from_this();
+    // Every pointer event that bubbles ends at the stage, as do those that hit nothing.
+    for (std::string_view type : STAGE_POINTER_TYPES) {
+        stageListeners_.push_back(stage.addEventListener(type, [this](engine::Event& e) {
+            auto* pointer = dynamic_cast<engine::PointerEvent*>(&e);
+            if (!pointer) return;
+            engine::PointerEvent again(pointer->type(), pointer->stagePoint());
+            stageInput_.dispatchEvent(again);
+        }));
+    }
+    rootOnStage = this;
+}
+
+void Main::stopHearingStage() {
+    if (auto heard = heardStage_.lock()) {
+        for (engine::ListenerId id : stageListeners_) heard->removeEventListener(id);
+    }
+    stageListeners_.clear();
+    heardStage_.reset();
+    if (rootOnStage == this) rootOnStage = nullptr;
 }
 
 void Main::shutDown() {
@@ -60,7 +109,6 @@ void Main::reset() {
 }
 
 void Main::initGame() {
-    Game::initMainApp(this);
     TextContentManager::reset();
     SceneManager::getInstance();
     SaveAndLoadManager::checkExtra();

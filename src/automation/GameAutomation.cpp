@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "ConfirmPanel.h"
 #include "FadeSprite.h"
@@ -75,7 +76,7 @@ std::optional<std::string> stateText(const std::string& name) {
     GameStatus& status = GameStatus::getInstance();
     if (name == "isGameStated") return status.isGameStated ? "true" : "false";
     if (name == "language") return status.language;
-    const GameValue* v = status.get(name);
+    const GameValue* v = status.find(name);
     if (!v) return std::nullopt;
     return v->written();
 }
@@ -226,13 +227,23 @@ engine::Result<bool> GameAutomation::setState(const std::vector<std::string>& ar
     if (args.size() < 2) return engine::Error{"usage: set NAME VALUE"};
     std::string value;
     for (std::size_t i = 1; i < args.size(); ++i) value += (i > 1 ? " " : "") + args[i];
+    const std::string& name = args[0];
+    std::optional<FieldType> type = GameStatus::fieldType(name);
+    if (!type) return engine::Error{"the game state has no field " + name};
+    std::optional<GameValue> read = GameValue::readAs(*type, value);
+    if (!read) {
+        return engine::Error{name + " is " + std::string(describe(*type)) + "; \"" + value +
+                             "\" is not one"};
+    }
     GameStatus& status = GameStatus::getInstance();
-    if (args[0] == "isGameStated") {
-        status.isGameStated = value == "true";
-    } else if (args[0] == "language") {
-        status.language = value;
+    if (name == "isGameStated") {
+        status.isGameStated = read->flag();
+    } else if (name == "language") {
+        status.language = read->text();
+    } else if (GameStatus::isTransient(name)) {
+        return engine::Error{name + " is not set by scripts"};
     } else {
-        status.set(args[0], GameValue::read(value));
+        status.set(name, std::move(*read));
     }
     return true;
 }
@@ -242,9 +253,11 @@ engine::Result<bool> GameAutomation::gotoScene(const std::vector<std::string>& a
     if (!SceneFactory::exists(args[0])) return engine::Error{"no scene class " + args[0]};
     Scene* out = currentScene();
     if (!out || !out->onStage()) return engine::Error{"no scene is showing to leave"};
+    if (SceneManager::getInstance().switching()) return engine::Error{"a switch is under way"};
     auto in = SceneFactory::create(args[0], args.size() == 2 ? args[1] : "");
     std::string entry = firstEntryId(*in);
-    SceneManager::getInstance().switchScene(out->sharedAs<Scene>(), in, "", entry);
+    if (!SceneManager::getInstance().switchScene(out->sharedAs<Scene>(), in, "", entry))
+        return engine::Error{"the switch was refused"};
     return true;
 }
 

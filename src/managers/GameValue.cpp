@@ -1,5 +1,6 @@
 #include "managers/GameValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,16 +62,62 @@ GameValue GameValue::readScalar(std::string_view w) {
 
 GameValue GameValue::read(std::string_view w) {
     if (w.find(',') == std::string_view::npos) return readScalar(w);
+    return readList(w, &GameValue::readScalar);
+}
+
+GameValue GameValue::readText(std::string_view w) { return GameValue(std::string(w)); }
+
+GameValue GameValue::readList(std::string_view w, GameValue (*element)(std::string_view)) {
     List items;
     std::size_t start = 0;
     for (;;) {
         std::size_t comma = w.find(',', start);
-        items.push_back(readScalar(w.substr(
+        items.push_back(element(w.substr(
             start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
     return GameValue(std::move(items));
+}
+
+std::optional<GameValue> GameValue::readAs(FieldType type, std::string_view w) {
+    GameValue value;
+    switch (type) {
+        case FieldType::Text:
+            return readText(w);
+        case FieldType::NumberList:
+            value = w.empty() ? GameValue(List{}) : readList(w, &readScalar);
+            break;
+        case FieldType::TextList:
+            return w.empty() ? GameValue(List{}) : readList(w, &readText);
+        case FieldType::Flag:
+        case FieldType::Number:
+            value = readScalar(w);
+            break;
+    }
+    if (!value.fits(type)) return std::nullopt;
+    return value;
+}
+
+bool GameValue::fits(FieldType type) const {
+    auto all = [this](bool (GameValue::*is)() const) {
+        const List& items = std::get<List>(value_);
+        return std::all_of(items.begin(), items.end(),
+                           [is](const GameValue& v) { return (v.*is)(); });
+    };
+    switch (type) {
+        case FieldType::Flag:
+            return isFlag();
+        case FieldType::Number:
+            return isNumber();
+        case FieldType::Text:
+            return isText();
+        case FieldType::NumberList:
+            return isList() && all(&GameValue::isNumber);
+        case FieldType::TextList:
+            return isList() && all(&GameValue::isText);
+    }
+    return false;
 }
 
 bool GameValue::operator==(const GameValue& o) const {

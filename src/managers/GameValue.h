@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "managers/FieldType.h"
 
 /// One named value of the game state: a flag, a number, a text or a list of values. Knows its
 /// written form in the saved game and how a written form is read back.
@@ -39,6 +42,12 @@ public:
     /// Reads a written value: a comma makes a list, then "true"/"false", then a number whose
     /// written form is exactly the text, else the text itself.
     static GameValue read(std::string_view written);
+    /// Reads a written value as a field of that type reads it: "true"/"false" for a flag, the
+    /// written form of a number for a number, any text for a text, and for a list its elements
+    /// split at the commas (the empty text is the empty list). None if the text is not one.
+    static std::optional<GameValue> readAs(FieldType type, std::string_view written);
+    /// Whether the value is of that type; the empty list is a list of either kind.
+    bool fits(FieldType type) const;
     /// The shortest decimal text that reads back as the same number; "NaN" for not-a-number.
     static std::string formatNumber(double number);
 
@@ -46,5 +55,7 @@ public:
 
 private:
     static GameValue readScalar(std::string_view written);
+    static GameValue readText(std::string_view written);
+    static GameValue readList(std::string_view written, GameValue (*element)(std::string_view));
     std::variant<bool, double, std::string, List> value_;
 };

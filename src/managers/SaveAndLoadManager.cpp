@@ -75,10 +75,10 @@ void SaveAndLoadManager::saveGame() {
     s.flush();
 }
 
-bool SaveAndLoadManager::applySaveText(std::string_view text) {
+std::optional<SavedGame> SaveAndLoadManager::readSaveText(std::string_view text) {
     std::vector<std::string_view> pieces = split(text, '&');
-    if (pieces.size() <= 1) return false;
-    GameStatus& status = GameStatus::getInstance();
+    if (pieces.size() <= 1) return std::nullopt;
+    SavedGame saved;
     for (std::string_view piece : pieces) {
         std::vector<std::string_view> parts = split(piece, '=');
         if (parts.size() < 2 || parts[0].empty()) continue;  // no key
@@ -87,17 +87,62 @@ bool SaveAndLoadManager::applySaveText(std::string_view text) {
             if (value.empty()) continue;
             std::vector<std::string> items;
             for (std::string_view id : split(value, ',')) items.emplace_back(id);
-            ItemManager::getInstance().setItems(std::move(items));
+            saved.items = std::move(items);
             continue;
         }
-        status.set(key, GameValue::read(value));
+        if (std::optional<GameValue> read = readPiece(key, value)) {
+            saved.values.emplace_back(std::string(key), std::move(*read));
+        }
     }
-    return true;
+    return saved;
+}
+
+std::optional<GameValue> SaveAndLoadManager::readPiece(std::string_view key,
+                                                       std::string_view value) {
+    std::optional<FieldType> type = GameStatus::fieldType(key);
+    if (!type) return GameValue::read(value);
+    std::string name(key);
+    if (GameStatus::isTransient(key)) {
+        std::fprintf(stderr, "saved game: %s is never saved; the piece is left out\n",
+                     name.c_str());
+        return std::nullopt;
+    }
+    std::optional<GameValue> read = GameValue::readAs(*type, value);
+    if (!read) {
+        std::fprintf(stderr, "saved game: %s must be %s, not \"%s\"; the fresh value stays\n",
+                     name.c_str(), std::string(describe(*type)).c_str(),
+                     std::string(value).c_str());
+    }
+    return read;
+}
+
+std::optional<SavedGame> SaveAndLoadManager::readStoredGame() {
+    std::optional<std::string> stored = store(SO_NAME).get(SAVE_KEY);
+    return stored ? readSaveText(*stored) : std::nullopt;
+}
+
+void SaveAndLoadManager::applySavedGame(const SavedGame& saved) {
+    GameStatus& status = GameStatus::getInstance();
+    for (const auto& [name, value] : saved.values) {
+        if (GameStatus::fieldType(name)) {
+            status.set(name, value);
+        } else {
+            status.keepUnknown(name, value);
+        }
+    }
+    if (saved.items) ItemManager::getInstance().setItems(*saved.items);
+}
+
+bool SaveAndLoadManager::applySaveText(std::string_view text) {
+    std::optional<SavedGame> saved = readSaveText(text);
+    if (saved) applySavedGame(*saved);
+    return saved.has_value();
 }
 
 bool SaveAndLoadManager::loadGame() {
-    std::optional<std::string> saved = store(SO_NAME).get(SAVE_KEY);
-    return saved && applySaveText(*saved);
+    std::optional<SavedGame> saved = readStoredGame();
+    if (saved) applySavedGame(*saved);
+    return saved.has_value();
 }
 
 void SaveAndLoadManager::startRecordTime() {

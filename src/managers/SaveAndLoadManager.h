@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "managers/SavedGame.h"
 
 /// The saved game, the first-launch and extra markers, and the play-time clock, kept in the
 /// device's named stores. Class-level operations only.
@@ -28,11 +31,23 @@ public:
     /// Applies a saved-game text; false (and nothing changed) if it has no "&".
     static bool applySaveText(std::string_view text);
 
+    /// Reads a saved-game text without applying it; none if it has no "&". Known fields are read
+    /// by their type: a piece whose value is not of that type, or that names a field that is
+    /// never saved, is reported on stderr and left out, so the fresh value stays. Other names
+    /// are read by the general rules and kept.
+    static std::optional<SavedGame> readSaveText(std::string_view text);
+    /// The saved game in the store, read as above; none if the store holds none.
+    static std::optional<SavedGame> readStoredGame();
+    /// Applies what was read over the current record and item list.
+    static void applySavedGame(const SavedGame& saved);
+
     static void startRecordTime();
     static void endRecordTime();
     /// Removes the saved game and marks the extra mode.
     static void reset();
 
 private:
+    static std::optional<GameValue> readPiece(std::string_view key, std::string_view value);
+
     static bool extraMode_;
 };

@@ -1,5 +1,7 @@
 #include "managers/SceneManager.h"
 
+#include <cstdio>
+
 #include "Scene.h"
 #include "events/CorvaneEvent.h"
 #include "managers/GameStatus.h"
@@ -26,11 +28,28 @@ void SceneManager::stopListening() {
     outListener_ = inListener_ = 0;
 }
 
-void SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
+void SceneManager::refuse(const Scene* inScene, std::string_view why) {
+    std::fprintf(stderr, "switch to %s refused: %.*s\n",
+                 inScene ? inScene->id().c_str() : "nothing", static_cast<int>(why.size()),
+                 why.data());
+}
+
+bool SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
                                std::string outId, std::string inId) {
+    if (!inScene) {
+        refuse(nullptr, "no scene to enter");
+        return false;
+    }
+    if (switching()) {
+        refuse(inScene.get(), "the switch to " + inScene_->id() + " is still under way");
+        return false;
+    }
+    if (!outScene || !outScene->onStage()) {
+        // Its exit would never end, and the new scene would never be shown.
+        refuse(inScene.get(), "the scene to leave is not on the stage");
+        return false;
+    }
     stopListening();
-    pause_.stop();
-    entering_ = false;
     outScene_ = std::move(outScene);
     inScene_ = std::move(inScene);
     outId_ = std::move(outId);
@@ -47,11 +66,16 @@ void SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<
     if (dynamic_cast<PlayableScene*>(outScene_.get())) SaveAndLoadManager::endRecordTime();
     if (status.isGameStated) SaveAndLoadManager::saveGame();
     TextContentManager::getInstance().updatePlaneSubtitle();
+    return true;
 }
 
-void SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outId,
+bool SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outId,
                                 std::string inId) {
-    switchScene(inScene_, std::move(inScene), std::move(outId), std::move(inId));
+    if (!inScene_) {
+        refuse(inScene.get(), "no switch has put up a scene to leave yet");
+        return false;
+    }
+    return switchScene(inScene_, std::move(inScene), std::move(outId), std::move(inId));
 }
 
 void SceneManager::outSceneFinished() {
@@ -77,10 +101,11 @@ void SceneManager::showInScene() {
     if (!parent || !inScene_) return;
     parent->addChild(inScene_);
     entering_ = true;
-    inScene_->playIntro(inId_);
+    // Heard before the entry starts: an entry whose first frame ends it says so at once.
     inListener_ = inScene_->addEventListener(CorvaneEvent::SCENE_IN,
                                              [this](engine::Event&) { inSceneEntered(); });
     inScene_->hideArrows();
+    inScene_->playIntro(inId_);
 }
 
 void SceneManager::inSceneEntered() {

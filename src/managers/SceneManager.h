@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Timer.h"
@@ -15,7 +16,13 @@ class Container;
 
 /// Carries out every change of screen after the loading screen: the leaving scene plays its exit
 /// and is removed, after a pause of 100 ms the new one is added and plays its entry. The listeners
-/// and the timer in place are the state; no switch is refused or queued.
+/// and the timer in place are the state.
+///
+/// One switch at a time: a switch asked for while another is under way (from its start to the
+/// end of the new scene's entry) is refused with a line on stderr, and so are a switch from a
+/// scene that is not on the stage and a `switchDirect` before any switch, which has no scene to
+/// leave. The switch under way ends as it would have,
+/// so the stage is never left without a scene. Nothing is queued.
 class SceneManager {
 public:
     /// The pause between the removal of the old scene and the entry of the new one.
@@ -24,10 +31,11 @@ public:
     static SceneManager& getInstance();
     static void reset();
 
-    void switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
+    /// Starts a switch; false (and nothing done) when it is refused.
+    bool switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<Scene> inScene,
                      std::string outId = "", std::string inId = "");
     /// A switch away from the current scene, for callers that are not scenes.
-    void switchDirect(std::shared_ptr<Scene> inScene, std::string outId = "",
+    bool switchDirect(std::shared_ptr<Scene> inScene, std::string outId = "",
                       std::string inId = "");
     void hideArrows();
     void showArrows();
@@ -44,6 +52,7 @@ private:
     SceneManager() = default;
     /// Drops the listeners of a switch under way.
     void stopListening();
+    static void refuse(const Scene* inScene, std::string_view why);
     void outSceneFinished();
     void showInScene();
     void inSceneEntered();

@@ -1,5 +1,6 @@
 #include "managers/TextContentManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,15 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
          at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
     }
+}
+
+// Stretches the backdrop to the height and sets it on the layer's origin, the stage's bottom
+// edge, so that it reaches up behind the text and nothing of it lies below the stage.
+void standOnBottomEdge(engine::DisplayObject& backdrop, float height) {
+    engine::Rect art = backdrop.localBounds();
+    float scale = height / std::max(1.0f, art.h);
+    backdrop.setScaleY(scale);
+    backdrop.setY(-(art.y + art.h) * scale);
 }
 
 }  // namespace
@@ -132,7 +142,7 @@ void TextContentManager::updatePlaneSubtitle(std::string_view text, bool hideAft
         field->setSize(field->textWidth() + 5, field->textHeight() + 5);
         field->setX(-field->textWidth() / 2);
         field->setY(-field->boxHeight() - 5);
-        if (bg) bg->setScaleY((field->boxHeight() + 15) / std::max(1.0f, bg->localBounds().h));
+        if (bg) standOnBottomEdge(*bg, field->boxHeight() + 15);
     }
     clip->gotoAndPlay("UP");
     // The clip takes itself off when it has slid out; it needs nothing of the manager for that.

@@ -10,7 +10,10 @@
 #include "world/SceneConditions.h"
 #include "world/WorldRows.h"
 #include "managers/AnimatedDisplayUtil.h"
+#include "managers/GameStatus.h"
 #include "managers/SceneManager.h"
+#include "utils/AreaMusic.h"
+#include "utils/SoundManager.h"
 
 namespace {
 constexpr std::string_view NAVIGATE_BUTTON = "NavigateButton";
@@ -100,7 +103,8 @@ bool PlayableScene::arrowsPoppingIn() const {
 
 void PlayableScene::introFinished() {
     Scene::introFinished();
-    // The area music follows here once the sound manager exists.
+    std::string_view track = AreaMusic::trackFor(id(), GameStatus::getInstance().number("section"));
+    if (!track.empty()) SoundManager::getInstance().cross(track);
 }
 
 void PlayableScene::removedHandler() {

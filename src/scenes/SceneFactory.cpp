@@ -3,8 +3,10 @@
 #include <array>
 #include <type_traits>
 
+#include "movies/Movie.h"
 #include "movies/WorldCutscene.h"
 #include "scenes/LoadScene.h"
+#include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/WorldCloseup.h"
 #include "scenes/WorldPlace.h"
@@ -27,12 +29,18 @@ std::shared_ptr<Scene> make(const std::string& roomId) {
 struct Entry {
     std::string_view name;
     Maker maker;
+    bool placeOrCutscene;
 };
+
+template <typename T>
+constexpr Entry entry(std::string_view name) {
+    return {name, &make<T>, std::is_base_of_v<PlayableScene, T> || std::is_base_of_v<Movie, T>};
+}
 
 // The screens whose rules no row can say.
 constexpr std::array catalog{
-    Entry{"LoadScene", &make<LoadScene>},
-    Entry{"StartScene", &make<StartScene>},
+    entry<LoadScene>("LoadScene"),
+    entry<StartScene>("StartScene"),
 };
 
 const Entry* find(std::string_view className) {
@@ -56,6 +64,12 @@ Installed& installed() {
 
 bool SceneFactory::exists(std::string_view className) {
     return find(className) != nullptr || installed().world->has(className);
+}
+
+bool SceneFactory::isPlaceOrCutscene(std::string_view className) {
+    if (const Entry* e = find(className)) return e->placeOrCutscene;
+    // Every row of the world is a place, a close-up or a cutscene.
+    return installed().world->has(className);
 }
 
 std::shared_ptr<Scene> SceneFactory::create(std::string_view className, const std::string& roomId) {

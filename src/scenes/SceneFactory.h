@@ -16,6 +16,9 @@ class World;
 class SceneFactory {
 public:
     static bool exists(std::string_view className);
+    /// Whether the name is a place (close-ups and the map included) or a cutscene: the only
+    /// scenes a saved game can continue into.
+    static bool isPlaceOrCutscene(std::string_view className);
     /// A new scene, or null if nothing is registered under that name.
     static std::shared_ptr<Scene> create(std::string_view className,
                                          const std::string& roomId = "");

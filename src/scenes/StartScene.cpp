@@ -1,6 +1,7 @@
 #include "scenes/StartScene.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/PointerEvent.h"
 #include "engine/platform/Application.h"
@@ -89,20 +90,30 @@ void StartScene::newGame() {
 }
 
 void StartScene::continueGame() {
+    // Check first, apply after: a saved game that cannot be continued changes nothing, and the
+    // title screen stays as it is, taking input.
+    std::optional<SavedGame> saved = SaveAndLoadManager::readStoredGame();
+    if (!saved) {
+        std::fputs("cannot continue: the stored text is not a saved game\n", stderr);
+        return;
+    }
+    std::string className = saved->text("currentSceneId");
+    if (!SceneFactory::isPlaceOrCutscene(className)) {
+        std::fprintf(stderr,
+                     "cannot continue: the saved game names %s, which is not a place or a cutscene "
+                     "of the game\n",
+                     className.empty() ? "no scene" : className.c_str());
+        return;
+    }
     GameStatus& status = GameStatus::getInstance();
     SaveAndLoadManager::startRecordTime();
     status.isGameStated = true;
     leaving();
-    if (!SaveAndLoadManager::loadGame()) return;  // nothing to go to: the screen stays as it is
-    std::string className = status.text("currentSceneId");
+    SaveAndLoadManager::applySavedGame(*saved);
     std::string room = status.text("currentSceneRoomId");
     if (room == "undefined") room.clear();
-    auto scene = SceneFactory::create(className, room);
-    if (!scene) {
-        std::fprintf(stderr, "saved game names an unknown scene %s\n", className.c_str());
-        return;
-    }
-    SceneManager::getInstance().switchScene(sharedAs<Scene>(), scene, "",
+    SceneManager::getInstance().switchScene(sharedAs<Scene>(),
+                                            SceneFactory::create(className, room), "",
                                             status.text("currentSceneInId"));
 }
 

@@ -31,11 +31,14 @@ void ReactionRunner::performEffects(const Action& action, Scene& scene,
                                     engine::DisplayObject* tapped, std::string_view usedItem) {
     GameStatus& status = GameStatus::getInstance();
     for (const Assignment& a : action.sets) {
-        if (a.add) {
-            status.set(a.field, status.number(a.field) + GameValue::read(a.value).number());
-        } else {
-            status.set(a.field, a.flag ? GameValue(a.value == "true") : GameValue::read(a.value));
+        std::optional<FieldType> type = GameStatus::fieldType(a.field);
+        std::optional<GameValue> value = type ? GameValue::readAs(*type, a.value) : std::nullopt;
+        if (!value) {
+            // The consistency check rules this out; a row that slipped through is reported.
+            engine::ContentFaults::report(action.place.where() + ": cannot set " + a.field + " to " + a.value);
+            continue;
         }
+        status.set(a.field, a.add ? GameValue(status.number(a.field) + value->number()) : *value);
     }
     if (!action.take.empty()) {
         if (tapped) tapped->setVisible(false);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/assets/AssetLibrary.h"
+#include "managers/FieldType.h"
 #include "managers/GameStatus.h"
 #include "world/RuleBook.h"
 #include "world/World.h"
@@ -182,15 +184,15 @@ const PlaceRow* WorldCheck::placeWithSceneId(std::string_view sceneId) const {
 void WorldCheck::checkAction(const Action& action, const engine::ClipDefinition* leavingClip) {
     const RowPlace& where = action.place;
     for (const Assignment& a : action.sets) {
-        const GameValue* value = GameStatus::getInstance().get(a.field);
-        if (!value) {
-            fault(where, "set " + a.field + ": no such field of the game state");
-        } else if (a.flag != value->isFlag()) {
+        std::optional<FieldType> type = GameStatus::fieldType(a.field);
+        if (!type || GameStatus::isTransient(a.field)) {
+            fault(where, "set " + a.field + ": no such field of the saved game state");
+        } else if (a.flag != (*type == FieldType::Flag)) {
             fault(where, "set " + a.field + ": " + (a.flag ? "not a flag" : "a flag is set as name or !name"));
-        } else if (value->isNumber() && !GameValue::read(a.value).isNumber()) {
-            fault(where, "set " + a.field + "=" + a.value + ": the field is a number");
-        } else if (a.add && !value->isNumber()) {
+        } else if (a.add && *type != FieldType::Number) {
             fault(where, "set " + a.field + ": only a number is counted up or down");
+        } else if (!GameValue::readAs(*type, a.value)) {
+            fault(where, "set " + a.field + "=" + a.value + ": the field is " + std::string(describe(*type)));
         }
     }
     for (const std::string* item : {&action.take, &action.give, &action.remove}) {
@@ -229,15 +231,21 @@ void WorldCheck::checkCondition(const Condition& condition, const RowPlace& wher
                 fault(where, "has:" + term.name + ": not in the items document");
             continue;
         }
-        const GameValue* value = GameStatus::getInstance().get(term.name);
-        if (!value) {
-            fault(where, "condition " + term.name + ": no such field of the game state");
-        } else if (term.kind == Condition::Kind::Flag && !value->isFlag()) {
+        std::optional<FieldType> type = GameStatus::fieldType(term.name);
+        bool ordering = term.op != Condition::Op::Eq && term.op != Condition::Op::Ne;
+        if (!type || GameStatus::isTransient(term.name)) {
+            fault(where, "condition " + term.name + ": no such field of the saved game state");
+        } else if (term.kind == Condition::Kind::Flag && *type != FieldType::Flag) {
             fault(where, "condition " + term.name + ": not a flag; compare it with = < > instead");
-        } else if (term.kind == Condition::Kind::Compare && value->isFlag()) {
+        } else if (term.kind == Condition::Kind::Compare && *type == FieldType::Flag) {
             fault(where, "condition " + term.name + ": a flag is tested as name or !name");
-        } else if (term.kind == Condition::Kind::Compare && value->isNumber() && !term.numeric) {
+        } else if (term.kind == Condition::Kind::Compare && *type == FieldType::Number && !term.numeric) {
             fault(where, "condition " + term.name + ": the field is a number");
+        } else if (term.kind == Condition::Kind::Compare && *type != FieldType::Number && ordering) {
+            fault(where, "condition " + term.name + ": only numbers are compared by < <= > >=");
+        } else if (term.kind == Condition::Kind::Compare && *type != FieldType::Number &&
+                   *type != FieldType::Text) {
+            fault(where, "condition " + term.name + ": a list is not compared");
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -72,7 +73,7 @@ TEST(GameStatusRecord, FreshRecordHasEveryFieldInOrderWithItsInitialValue) {
     EXPECT_TRUE(gs.flag("isBrakeOn"));
     EXPECT_TRUE(gs.flag("isLadderBroken"));
     EXPECT_FALSE(gs.flag("isDogShown"));
-    EXPECT_EQ(gs.text("rgbColorAlphas"), "1,1,1");
+    EXPECT_EQ(gs.get("rgbColorAlphas")->text(), "1,1,1");
     EXPECT_EQ(gs.number("maxFeedTimes"), 5);
     EXPECT_FALSE(gs.has("currentSceneId"));
     EXPECT_FALSE(gs.isGameStated);
@@ -130,10 +131,60 @@ TEST(GameStatusRecord, MedicineOrderIsAPermutationAndVaries) {
         std::set<std::string> seen;
         for (auto& v : order) seen.insert(v.text());
         ASSERT_EQ(seen.size(), 20u);
-        orders.insert(GameStatus::getInstance().text("medicineArray"));
+        orders.insert(GameStatus::getInstance().get("medicineArray")->text());
         ++firsts[order.front().text()];
         GameStatus::reset();
     }
     EXPECT_EQ(orders.size(), 200u);
     EXPECT_GE(firsts.size(), 15u) << "every name can come first";
+}
+
+TEST(GameStatusFields, EveryFieldHasItsTypeFromTheOneTable) {
+    const std::pair<const char*, std::optional<FieldType>> cases[] = {
+        {"isDogShown", FieldType::Flag},
+        {"section", FieldType::Number},
+        {"pswdOnCard", FieldType::Text},
+        {"rgbColorAlphas", FieldType::NumberList},
+        {"medicineArray", FieldType::TextList},
+        {"rgbColor", FieldType::Number},
+        {"currentSceneId", FieldType::Text},
+        {"currentSceneRoomId", FieldType::Text},
+        {"isGameStated", FieldType::Flag},
+        {"language", FieldType::Text},
+        {"isFoo", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (auto [name, type] : cases) EXPECT_EQ(GameStatus::fieldType(name), type) << name;
+    EXPECT_TRUE(GameStatus::isTransient("language"));
+    EXPECT_FALSE(GameStatus::isTransient("section"));
+
+    TestPlatform tp;
+    GameStatus::reset();
+    GameStatus::getInstance().initMedicine({"a", "b"});
+    for (const auto& [name, value] : GameStatus::getInstance().progress()) {
+        std::optional<FieldType> type = GameStatus::fieldType(name);
+        ASSERT_TRUE(type) << name;
+        EXPECT_TRUE(value.fits(*type)) << name << " starts as " << describe(*type);
+    }
+    GameStatus::reset();
+}
+
+TEST(GameStatusFieldsDeathTest, WrongNamesAndTypesInCodeStopAtOnceSayingHowToFixThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TestPlatform tp;
+    GameStatus::reset();
+    GameStatus& gs = GameStatus::getInstance();
+    EXPECT_DEATH(gs.set("isFoo", true),
+                 "GameStatus: no field 'isFoo'; add it to the field table in GameStatus.cpp");
+    EXPECT_DEATH(gs.flag("isFoo"), "no field 'isFoo'");
+    EXPECT_DEATH(gs.set("section", "3"), "field 'section' is a number; it cannot be set to \"3\"");
+    EXPECT_DEATH(gs.set("rgbColorAlphas", GameValue::List{"red"}),
+                 "'rgbColorAlphas' is a list of numbers");
+    EXPECT_DEATH(gs.flag("section"), "'section' is a number, not a flag");
+    EXPECT_DEATH(gs.text("section"), "'section' is a number, not a text");
+    EXPECT_DEATH(gs.set("language", "en"), "'language' is not saved; use the member");
+    EXPECT_DEATH(gs.keepUnknown("section", 3), "'section' is a known field");
+    gs.set("section", 3);
+    EXPECT_EQ(gs.number("section"), 3) << "the right type passes";
+    GameStatus::reset();
 }

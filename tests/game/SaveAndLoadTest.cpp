@@ -13,17 +13,17 @@ using testing_support::TestPlatform;
 
 namespace {
 
-class SavedGame : public ::testing::Test {
+class SavedGameText : public ::testing::Test {
 protected:
-    SavedGame() { Main::shutDown(); }
-    ~SavedGame() override { Main::shutDown(); }
+    SavedGameText() { Main::shutDown(); }
+    ~SavedGameText() override { Main::shutDown(); }
     GameStatus& status() { return GameStatus::getInstance(); }
     TestPlatform tp;
 };
 
 }  // namespace
 
-TEST_F(SavedGame, WritesEveryProgressValueAndTheItemsLast) {
+TEST_F(SavedGameText, WritesEveryProgressValueAndTheItemsLast) {
     status().isGameStated = true;
     status().set("rgbColorAlphas", GameValue::List{1, 0.75, 1});
     status().set("medicineFeedTimes", 2);
@@ -42,7 +42,7 @@ TEST_F(SavedGame, WritesEveryProgressValueAndTheItemsLast) {
     EXPECT_TRUE(SaveAndLoadManager::buildSaveText().ends_with("&items="));
 }
 
-TEST_F(SavedGame, ReadsPiecesByTheReaderRules) {
+TEST_F(SavedGameText, ReadsPiecesByTheReaderRules) {
     struct Case {
         const char* text;
         bool loads;
@@ -63,11 +63,20 @@ TEST_F(SavedGame, ReadsPiecesByTheReaderRules) {
         {"&=orphan&isCoat=true", true, "", nullptr, ""},
         {"&justakey&isCoat=true", true, "justakey", nullptr, ""},
         {"no ampersand at all", false, "no ampersand at all", nullptr, ""},
+        // Known fields are read by their type; a value of another type leaves the fresh one.
+        {"&pswdOnCard=123456", true, "pswdOnCard", "123456", "text"},
+        {"&currentSceneInId=1", true, "currentSceneInId", "1", "text"},
+        {"&medicineArray=gancao", true, "medicineArray", "gancao", "list"},
+        {"&medicineArray=true,5", true, "medicineArray", "true,5", "list"},
+        {"&section=three", true, "section", "0", "number"},
+        {"&isDogShown=5", true, "isDogShown", "false", "flag"},
+        {"&rgbColorAlphas=1,x,1", true, "rgbColorAlphas", "1,1,1", "list"},
+        {"&language=en", true, "language", nullptr, ""},
     };
     for (const Case& c : cases) {
         GameStatus::reset();
         EXPECT_EQ(SaveAndLoadManager::applySaveText(c.text), c.loads) << c.text;
-        const GameValue* v = status().get(c.key);
+        const GameValue* v = status().find(c.key);
         if (!c.expectWritten) {
             EXPECT_EQ(v, nullptr) << c.text;
             continue;
@@ -82,7 +91,7 @@ TEST_F(SavedGame, ReadsPiecesByTheReaderRules) {
     }
 }
 
-TEST_F(SavedGame, ItemsAreSplitApartFromOtherValues) {
+TEST_F(SavedGameText, ItemsAreSplitApartFromOtherValues) {
     SaveAndLoadManager::applySaveText("&section=1&items=watch");
     EXPECT_EQ(ItemManager::getInstance().items(), (std::vector<std::string>{"watch"}));
     ItemManager::getInstance().clear();
@@ -92,25 +101,25 @@ TEST_F(SavedGame, ItemsAreSplitApartFromOtherValues) {
     EXPECT_EQ(ItemManager::getInstance().items(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(SavedGame, RoundTripKeepsCodesColoursAndUnknownNames) {
+TEST_F(SavedGameText, RoundTripKeepsCodesColoursAndUnknownNames) {
     status().set("pswdOnCard", "012345");
     status().set("pswdOnFloor", "654321");
     status().set("rgbColorAlphas", GameValue::List{0.75, 1, 0.5});
-    status().set("broughtByAnOlderGame", "kept");
+    status().keepUnknown("broughtByAnOlderGame", "kept");
     std::string saved = SaveAndLoadManager::buildSaveText();
     GameStatus::reset();
     ASSERT_TRUE(SaveAndLoadManager::applySaveText(saved));
     EXPECT_EQ(status().text("pswdOnCard"), "012345") << "a leading zero keeps it a text";
-    EXPECT_EQ(status().text("pswdOnFloor"), "654321") << "a number reads back as the same digits";
-    EXPECT_TRUE(status().get("pswdOnFloor")->isNumber());
+    EXPECT_EQ(status().text("pswdOnFloor"), "654321");
+    EXPECT_TRUE(status().get("pswdOnFloor")->isText()) << "a code is read as the text it is";
     auto alphas = status().get("rgbColorAlphas")->list();
     EXPECT_DOUBLE_EQ(alphas[0].number() + 0.25, 1.0);
-    EXPECT_EQ(status().text("broughtByAnOlderGame"), "kept");
+    EXPECT_EQ(status().find("broughtByAnOlderGame")->text(), "kept");
     EXPECT_EQ(SaveAndLoadManager::buildSaveText(), saved)
         << "reading and writing again changes nothing";
 }
 
-TEST_F(SavedGame, StoreDecidesFirstTimeAndSurvivesAnotherRun) {
+TEST_F(SavedGameText, StoreDecidesFirstTimeAndSurvivesAnotherRun) {
     EXPECT_TRUE(SaveAndLoadManager::isFirstTime());
     tp.platform().store(SaveAndLoadManager::SO_NAME).set("savedata", "undefined");
     EXPECT_TRUE(SaveAndLoadManager::isFirstTime());
@@ -131,7 +140,7 @@ TEST_F(SavedGame, StoreDecidesFirstTimeAndSurvivesAnotherRun) {
     EXPECT_TRUE(SaveAndLoadManager::isFirstTime());
 }
 
-TEST_F(SavedGame, PlayTimeRoundsEachVisitHalvesUp) {
+TEST_F(SavedGameText, PlayTimeRoundsEachVisitHalvesUp) {
     struct Visit {
         double enterMs, leaveMs;
         double added;

@@ -15,6 +15,7 @@
 #include "scenes/StartScene.h"
 #include "support/TestClip.h"
 #include "support/TestPlatform.h"
+#include "utils/SoundManager.h"
 
 using namespace engine;
 using testing_support::TestClip;
@@ -42,6 +43,23 @@ protected:
 class RoomB : public PlayableScene {
 public:
     RoomB() { initScene("RoomB", createClip("AssetRoomB")); }
+
+protected:
+    void initButtons() override {
+        initItem("backBtn", [] {});
+    }
+};
+
+// A place whose entry ends on its label frame: "INTRO" stops at once with its cue.
+class Doorway : public PlayableScene {
+public:
+    Doorway() { initScene("Doorway", createClip("AssetDoorway")); }
+};
+
+// A place of any id, on the clip of RoomB.
+class Place : public PlayableScene {
+public:
+    explicit Place(std::string id) { initScene(std::move(id), createClip("AssetRoomB")); }
 
 protected:
     void initButtons() override {
@@ -80,7 +98,16 @@ std::vector<ClipDefinition> library() {
                                .child(ChildKind::Clip, "title", {0, 0, 600, 100}, "AssetTitle")
                                .build();
     ClipDefinition title = TestClip("AssetTitle", 2).stop(1).label("cn", 1).label("en", 2).build();
-    return {a, aBg, b, bBg, load, start, title};
+    ClipDefinition doorway = TestClip("AssetDoorway", 4)
+                                 .stop(1)
+                                 .label("INTRO", 2)
+                                 .stop(2)
+                                 .cue(2, "FINISHED_INTRO")
+                                 .label("OUTRO", 3)
+                                 .stop(4)
+                                 .cue(4, "FINISHED_OUTRO")
+                                 .build();
+    return {a, aBg, b, bBg, load, start, title, doorway};
 }
 
 class SceneSwitch : public ::testing::Test {
@@ -138,10 +165,11 @@ TEST_F(SceneSwitch, FollowsTheSwitchTimelineExactly) {
     EXPECT_FALSE(b->mouseChildren());
     EXPECT_FALSE(hotspot(*b, "backBtn")->visible()) << "buttons hide while the scene enters";
     EXPECT_TRUE(SceneManager::getInstance().switching());
-    // The pause ended on a tick's instant: the timer ran first, then that tick stepped the clip.
-    EXPECT_EQ(b->mainMovie()->currentFrame(), 3);
+    // The pause ends on a tick's instant: that tick has run, so the entry shows its label frame
+    // until the next one.
+    EXPECT_EQ(b->mainMovie()->currentFrame(), 2);
 
-    tp.ticks(7);
+    tp.ticks(8);
     EXPECT_FALSE(b->mouseChildren());
     tp.ticks(1);
     EXPECT_TRUE(b->mouseChildren()) << "the entry has ended at frame 11";
@@ -197,6 +225,7 @@ TEST_F(SceneSwitch, LeavingTheLoadingScreenOrTheIntroductionHasNoPause) {
     EXPECT_FALSE(load->onStage());
     EXPECT_TRUE(start->onStage()) << "no pause after the loading screen";
 
+    SceneManager::reset();  // the title's entry is still under way; the second part starts anew
     auto intro = show<Introduction>();
     auto b = std::make_shared<RoomB>();
     SceneManager::getInstance().switchScene(intro, b, "", "1");
@@ -227,4 +256,94 @@ TEST_F(SceneSwitch, LeavingReleasesEveryTapListenerAndTheClip) {
     EXPECT_EQ(a->mainMovie(), nullptr);
     next.reset();
     EXPECT_TRUE(clip.expired());
+}
+
+TEST_F(SceneSwitch, EntryEndingOnItsLabelFrameFinishesTheSwitch) {
+    auto a = show<RoomA>();
+    auto door = std::make_shared<Doorway>();
+    SceneManager::getInstance().switchScene(a, door, "1", "");
+    tp.ticks(9);
+    tp.ms(100);
+    ASSERT_TRUE(door->onStage());
+    EXPECT_FALSE(SceneManager::getInstance().switching()) << "the entry ended as it began";
+    EXPECT_TRUE(door->mouseChildren());
+}
+
+TEST_F(SceneSwitch, SwitchAskedForDuringASwitchIsRefusedAndTheFirstEndsOnTheStage) {
+    SceneManager& manager = SceneManager::getInstance();
+    auto a = show<RoomA>();
+    EXPECT_FALSE(manager.switchDirect(std::make_shared<RoomB>()))
+        << "before any switch there is no current scene to leave";
+    EXPECT_TRUE(a->onStage());
+
+    auto b = std::make_shared<RoomB>();
+    ASSERT_TRUE(manager.switchScene(a, b, "1", "1"));
+    EXPECT_FALSE(manager.switchScene(a, std::make_shared<RoomB>())) << "during the exit";
+    tp.ticks(9);
+    ASSERT_EQ(sceneStage->numChildren(), 0u) << "the pause has begun";
+    EXPECT_FALSE(manager.switchDirect(std::make_shared<RoomA>())) << "during the pause";
+    EXPECT_FALSE(manager.switchScene(a, std::make_shared<RoomA>()));
+    tp.ms(100);
+    ASSERT_TRUE(b->onStage()) << "the pause was not cut short";
+    EXPECT_FALSE(manager.switchDirect(std::make_shared<RoomA>())) << "during the entry";
+    tp.ticks(10);
+    EXPECT_FALSE(manager.switching());
+    ASSERT_EQ(sceneStage->numChildren(), 1u);
+    EXPECT_EQ(sceneStage->childAt(0), b.get());
+    EXPECT_EQ(manager.currentSceneId(), "RoomB");
+
+    auto again = std::make_shared<RoomA>();
+    EXPECT_TRUE(manager.switchDirect(again, "1", "1")) << "once it has ended, the next may start";
+    tp.ticks(9);
+    tp.ms(100);
+    EXPECT_TRUE(again->onStage());
+}
+
+TEST_F(SceneSwitch, ArrowsShownAgainWhilePoppingInStartOverAndAreNotDoubled) {
+    auto a = show<RoomA>();
+    DisplayObject* arrow = hotspot(*a, "nextBtn");
+    a->showArrows();
+    tp.ticks(2);
+    EXPECT_NEAR(arrow->alpha(), 0.4f, 1e-4);
+    a->showArrows();
+    EXPECT_FLOAT_EQ(arrow->alpha(), 0.0f);
+    tp.ticks(1);
+    EXPECT_NEAR(arrow->alpha(), 0.2f, 1e-4) << "one pop-in, one step per tick";
+    tp.ticks(4);
+    EXPECT_FLOAT_EQ(arrow->alpha(), 1.0f);
+    EXPECT_FALSE(arrow->hasEventListener(Event::ENTER_FRAME)) << "the pop-in has gone";
+}
+
+TEST_F(SceneSwitch, EnteringAPlaceCrossFadesToItsAreaMusic) {
+    struct Case {
+        const char* id;
+        double section;
+        const char* music;
+    };
+    const Case cases[] = {
+        {"Hospital10_3_0", 0, "hospital"}, {"Office08_1", 0, "office"}, {"House02", 0, "house"},
+        {"House02", 4, "house"},           {"Bridge01", 0, "bridge"},   {"Bridge01", 3, "bridge"},
+        {"Bridge01", 4, "task"},           {"map", 0, "start"},         {"map", 4, "start"},
+    };
+    for (const Case& c : cases) {
+        GameStatus::getInstance().set("section", c.section);
+        SoundManager::getInstance().currentId = "start";
+        auto place = std::make_shared<Place>(c.id);
+        sceneStage->addChild(place);
+        place->playIntro("1");
+        tp.ticks(12);
+        EXPECT_EQ(SoundManager::getInstance().currentId, c.music) << c.id << " in " << c.section;
+        sceneStage->removeChildren();
+    }
+    // Re-entering the area whose music plays keeps it.
+    auto first = std::make_shared<Place>("House01");
+    sceneStage->addChild(first);
+    first->playIntro("1");
+    tp.ticks(12);
+    auto next = std::make_shared<Place>("House03");
+    SceneManager::getInstance().switchScene(first, next, "1", "1");
+    tp.ticks(9);
+    tp.ms(100);
+    tp.ticks(10);
+    EXPECT_EQ(SoundManager::getInstance().currentId, "house");
 }

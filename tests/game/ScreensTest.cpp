@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ConfirmPanel.h"
 #include "Main.h"
+#include "automation/GameAutomation.h"
+#include "constants/Game.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
@@ -239,4 +243,132 @@ TEST_F(Screens, TheLoadingScreenIsSilentAndTheTitleMusicRisesToHalf) {
     tp->ms(3000);
     EXPECT_DOUBLE_EQ(SoundManager::getInstance().getSoundById("start")->ownST, 0.5);
     EXPECT_DOUBLE_EQ(audio.audibleLevel(*startTrack), 0.5);
+}
+
+TEST_F(Screens, ContinueOverASaveThatCannotBeContinuedLeavesTheTitleAsItWas) {
+    start();
+    StartScene* scene = &title();
+    const char* saves[] = {
+        "not a saved game",
+        "&section=3&currentSceneId=Nowhere&currentSceneInId=1&items=watch",
+        "&section=3&currentSceneId=LoadScene&currentSceneInId=&items=watch",
+        "&section=3&currentSceneId=StartScene&currentSceneInId=&items=watch",
+        "&section=3&isDogShown=true&items=watch",
+    };
+    for (const char* save : saves) {
+        tp->platform().store(SaveAndLoadManager::SO_NAME).set("savedata", save);
+        SceneManager::getInstance().switchScene(scene->sharedAs<Scene>(),
+                                                std::make_shared<StartScene>());
+        tp->ms(6000);
+        scene = dynamic_cast<StartScene*>(SceneManager::getInstance().inScene());
+        ASSERT_NE(scene, nullptr);
+        testing::internal::CaptureStderr();
+        tap(*scene->continueBtn()->mainMovie());
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << save << ": " << said;
+        EXPECT_NE(said.find("cannot continue"), std::string::npos) << said;
+        tp->ms(1000);
+        EXPECT_EQ(SceneManager::getInstance().inScene(), scene) << save;
+        EXPECT_TRUE(scene->mouseChildren()) << "the title still takes input: " << save;
+        GameStatus& status = GameStatus::getInstance();
+        EXPECT_FALSE(status.isGameStated) << save;
+        EXPECT_EQ(status.number("section"), 0) << "nothing of it applied: " << save;
+        EXPECT_FALSE(status.flag("isDogShown")) << save;
+        EXPECT_TRUE(ItemManager::getInstance().items().empty()) << save;
+    }
+}
+
+TEST_F(Screens, SubtitleBackdropEnclosesItsTextOnTheStageAndTapsGoThrough) {
+    start();
+    tp->ms(1500);  // the language buttons take taps now
+    GameStatus::getInstance().language = "en";
+    TextContentManager::getInstance().updatePlaneSubtitle(
+        "a remark<br>of many<br>lines<br>that covers<br>the buttons<br>below it", false);
+    tp->ticks(8);  // slid in
+    auto* holder = root->subtitle().childAt(0)
+                       ? dynamic_cast<Container*>(root->subtitle().childAt(0))->childAs<Clip>("tf")
+                       : nullptr;
+    ASSERT_NE(holder, nullptr);
+    Rect backdrop = holder->childByName("bg")->stageBounds();
+    Rect text = holder->childByName("tf")->stageBounds();
+    EXPECT_GE(backdrop.y, 0);
+    EXPECT_NEAR(backdrop.y + backdrop.h, Game::STAGE_HEIGHT, 0.01) << "down to the bottom edge";
+    EXPECT_LE(backdrop.y, text.y) << "over the text";
+    EXPECT_GE(backdrop.y + backdrop.h, text.y + text.h) << "under the text";
+
+    auto* load = dynamic_cast<Scene*>(root->sceneStage().childAt(0));
+    ASSERT_NE(load, nullptr);
+    Button* en = load->getBtn("enBtn");
+    ASSERT_TRUE(backdrop.contains(en->stageBounds().center())) << "the remark lies over the button";
+    tap(*en);
+    ASSERT_NE(SceneManager::getInstance().inScene(), nullptr) << "the tap went through the remark";
+    EXPECT_EQ(SceneManager::getInstance().inScene()->id(), "StartScene");
+}
+
+TEST_F(Screens, WholeStageInputIsHeardThroughTheRootWhileItIsOnTheStage) {
+    EXPECT_EQ(Main::stageInput(), nullptr);
+    start();
+    EventDispatcher* input = Main::stageInput();
+    ASSERT_NE(input, nullptr);
+    std::vector<std::string> heard;
+    for (std::string_view type :
+         {PointerEvent::DOWN, PointerEvent::MOVE, PointerEvent::UP, PointerEvent::TAP}) {
+        input->addEventListener(type, [&heard](Event& e) {
+            auto* pointer = dynamic_cast<PointerEvent*>(&e);
+            ASSERT_NE(pointer, nullptr);
+            heard.push_back(e.type() + " " + std::to_string(int(pointer->stagePoint().x)));
+        });
+    }
+    tp->ms(1500);
+    auto* load = dynamic_cast<Scene*>(root->sceneStage().childAt(0));
+    ASSERT_NE(load, nullptr);
+    Point onButton = load->getBtn("enBtn")->stageBounds().center();
+    tp->stage().pointerMove({-20, -20});  // on nothing at all
+    tp->stage().pointerDown(onButton);
+    tp->stage().pointerUp(onButton);
+    std::string x = std::to_string(int(onButton.x));
+    EXPECT_EQ(heard, (std::vector<std::string>{"pointerMove -20", "pointerDown " + x,
+                                               "pointerUp " + x, "tap " + x}));
+
+    tp->stage().removeChild(root.get());
+    EXPECT_EQ(Main::stageInput(), nullptr) << "no root on the stage, no whole-stage input";
+    heard.clear();
+    tp->stage().pointerDown({10, 10});
+    EXPECT_TRUE(heard.empty());
+    tp->stage().addChild(root);
+    EXPECT_EQ(Main::stageInput(), input);
+}
+
+TEST_F(Screens, DriverSetsKnownFieldsByTheirTypeAndRefusesOthers) {
+    start();
+    GameAutomation driver(*root);
+    struct Case {
+        std::vector<std::string> args;
+        const char* failure;  // null: it is set
+    };
+    const Case cases[] = {
+        {{"section", "3"}, nullptr},
+        {{"pswdOnCard", "123456"}, nullptr},
+        {{"medicineArray", "gancao"}, nullptr},
+        {{"isGameStated", "true"}, nullptr},
+        {{"isFoo", "true"}, "the game state has no field isFoo"},
+        {{"section", "three"}, "section is a number; \"three\" is not one"},
+        {{"isDogShown", "5"}, "isDogShown is a flag; \"5\" is not one"},
+        {{"rgbColorAlphas", "1,x,1"}, "rgbColorAlphas is a list of numbers; \"1,x,1\" is not one"},
+    };
+    for (const Case& c : cases) {
+        engine::Result<bool> done = driver.command("set", c.args);
+        if (!c.failure) {
+            EXPECT_TRUE(done) << c.args[0];
+        } else {
+            ASSERT_FALSE(done) << c.args[0];
+            EXPECT_EQ(done.error().message, c.failure);
+        }
+    }
+    GameStatus& status = GameStatus::getInstance();
+    EXPECT_EQ(status.number("section"), 3);
+    EXPECT_EQ(status.text("pswdOnCard"), "123456") << "a code stays the text it is";
+    EXPECT_EQ(status.get("medicineArray")->list().size(), 1u) << "a list, even of one";
+    EXPECT_TRUE(status.isGameStated);
+    EXPECT_FALSE(status.flag("isDogShown"));
 }

@@ -214,7 +214,7 @@ TEST_F(WorldData, ABrokenWorldIsFoundRowByRow) {
              "broken.xml:8: go House99: no scene of that id is registered",
              "broken.xml:9: scene House01: hotspot chimney is not in AssetHouse01.bg",
              "broken.xml:9: remark no_such_remark has no text in cn",
-             "broken.xml:12: condition isNoSuchFlag: no such field of the game state",
+             "broken.xml:12: condition isNoSuchFlag: no such field of the saved game state",
              "broken.xml:13: go House01: the leaving clip AssetHouse02 has no label OUTRO9",
              "broken.xml:14: set section: not a flag",
              "broken.xml:15: no rule named noSuchRule",
@@ -283,7 +283,7 @@ TEST_F(WorldPlay, BranchesTakesAndNamedRulesRunInTheirOrder) {
     RuleBook rules;
     rules.add("knock", [&](Scene& s, engine::DisplayObject* tapped) {
         calls.push_back(s.id() + ":" + (tapped ? tapped->name() : "-") + ":" +
-                        GameStatus::getInstance().text("isCard"));
+                        (GameStatus::getInstance().flag("isCard") ? "card" : "no card"));
     });
     install(R"(<world>
       <place id="House02" entries="1" exits="1">
@@ -308,7 +308,7 @@ TEST_F(WorldPlay, BranchesTakesAndNamedRulesRunInTheirOrder) {
     EXPECT_TRUE(ItemManager::getInstance().hasItem("fire_stone"));
     EXPECT_TRUE(GameStatus::getInstance().flag("countFireStone"));
     tap(*dog);
-    EXPECT_EQ(calls, std::vector<std::string>{"House02:dog:true"}) << "set comes before the rule";
+    EXPECT_EQ(calls, std::vector<std::string>{"House02:dog:card"}) << "set comes before the rule";
     tap(*dog);
     EXPECT_EQ(calls.size(), 1u) << "the first branch that holds wins";
 }

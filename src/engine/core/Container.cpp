@@ -18,6 +18,20 @@ void collectSubtree(const std::shared_ptr<DisplayObject>& root,
 
 }  // namespace
 
+Container::~Container() {
+    for (const auto& child : children_) {
+        child->parent_ = nullptr;
+        if (child->stage_) forgetStage(*child);
+    }
+}
+
+void Container::forgetStage(DisplayObject& root) {
+    root.stage_ = nullptr;
+    if (auto* c = dynamic_cast<Container*>(&root)) {
+        for (const auto& child : c->children_) forgetStage(*child);
+    }
+}
+
 DisplayObject& Container::addChild(Ptr child) { return addChildAt(child, children_.size()); }
 
 DisplayObject& Container::addChildAt(Ptr child, std::size_t index) {

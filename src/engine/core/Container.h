@@ -17,6 +17,12 @@ class Container : public DisplayObject {
 public:
     using Ptr = std::shared_ptr<DisplayObject>;
 
+    Container() = default;
+    /// Children that others still hold are left without a parent (and without a stage, when
+    /// the stage itself goes), so none keeps pointing at a container that is gone. Nothing is
+    /// announced: a container that goes is off the stage already, unless it is the stage.
+    ~Container() override;
+
     /// Adds on top; an object that has a parent is taken from it first.
     DisplayObject& addChild(Ptr child);
     DisplayObject& addChildAt(Ptr child, std::size_t index);
@@ -52,6 +58,7 @@ private:
     void attach(Ptr child, std::size_t index);
     static void announceAdded(DisplayObject& root, Stage* stage);
     static void announceRemoved(DisplayObject& root);
+    static void forgetStage(DisplayObject& root);
 
     std::vector<Ptr> children_;
     bool mouseChildren_ = true;

@@ -86,9 +86,10 @@ Platform& Platform::get() {
 
 bool Platform::installed() { return installedPlatform != nullptr; }
 
-// Frame order: at each instant, timers that fall due run first; then, if a frame tick falls due,
-// network answers are delivered, the stage ticks (enterFrame, then timelines and their cues)
-// and tweens step.
+// Frame order: at an instant where a frame tick falls due, network answers are delivered, the
+// stage ticks (enterFrame, then timelines and their cues) and tweens step; then the timers that
+// fall due at that instant run. So a jump made by a timer shows its frame until the next tick,
+// as a jump made by a tap does, and never only for the instant before a tick moves it on.
 void Platform::advance(double ms) {
     if (!(ms > 0) || !std::isfinite(ms)) return;
     const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
@@ -98,7 +99,7 @@ void Platform::advance(double ms) {
         std::int64_t next = nextTimer ? std::min(*nextTimer, nextTick) : nextTick;
         if (next > target) break;
         clock_->setMicros(std::max(next, clock_->micros()));
-        if (nextTimer && *nextTimer <= nextTick) {
+        if (nextTimer && *nextTimer < nextTick) {
             scheduler_->runDue();
         } else {
             // Network answers that have arrived are handed to the game at the tick.

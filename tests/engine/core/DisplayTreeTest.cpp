@@ -275,3 +275,26 @@ TEST(TextFocus, PressedFieldTakesTypingOneChangePerCharacterUntilSomethingElseIs
     EXPECT_FALSE(stage.typeText("y")) << "a field off the stage takes no typing";
     EXPECT_EQ(field->text(), "a中");
 }
+
+TEST(StageNotices, ChildrenThatOutliveTheirContainerOrStageKeepNoPointerToIt) {
+    auto stage = std::make_shared<Stage>(600.0f, 400.0f);
+    auto outer = group("outer");
+    auto inner = group("inner");
+    auto leaf = box("leaf", {10, 10, 20, 20});
+    inner->setPosition(5, 5);
+    inner->addChild(leaf);
+    outer->addChild(inner);
+    stage->addChild(outer);
+
+    stage->removeChild(outer.get());
+    outer.reset();  // the container goes, its child stays
+    EXPECT_EQ(inner->parent(), nullptr);
+    EXPECT_FLOAT_EQ(leaf->stageTransform().tx, 5.0f) << "mapped without the vanished container";
+
+    stage->addChild(inner);
+    stage.reset();  // the stage itself goes, its subtree stays
+    EXPECT_EQ(inner->parent(), nullptr);
+    EXPECT_FALSE(inner->onStage());
+    EXPECT_FALSE(leaf->onStage());
+    EXPECT_FALSE(leaf->visibleOnStage());
+}

@@ -53,7 +53,7 @@ TEST(Timers, ZeroDelayTimerStartedByATimerRunsInTheNextPassAtTheSameTime) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
 }
 
-TEST(FrameOrder, TimerDueWithATickRunsBeforeTheTick) {
+TEST(FrameOrder, TimerDueWithATickRunsAfterTheTick) {
     TestPlatform tp;
     std::vector<std::string> log;
     auto probe = std::make_shared<Container>();
@@ -62,7 +62,7 @@ TEST(FrameOrder, TimerDueWithATickRunsBeforeTheTick) {
     Timer t;
     t.start(100, [&] { log.push_back("timer"); });  // tick 3 falls due at 100 ms too
     tp.ms(100);
-    EXPECT_EQ(log, (std::vector<std::string>{"tick", "tick", "timer", "tick"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"tick", "tick", "tick", "timer"}));
     EXPECT_EQ(tp.stage().tickCount(), 3u);
 }
 

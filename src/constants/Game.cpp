@@ -1,3 +1,0 @@
-#include "constants/Game.h"
-
-Main* Game::MainApp = nullptr;
