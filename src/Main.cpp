@@ -9,6 +9,8 @@
 #include "managers/MobileEventManager.h"
 #include "managers/SaveAndLoadManager.h"
 #include "managers/SceneManager.h"
+#include "managers/ScoreSettings.h"
+#include "managers/ServerManager.h"
 #include "managers/TextContentManager.h"
 #include "managers/VoiceManager.h"
 #include "scenes/LoadScene.h"
@@ -35,6 +37,7 @@ void Main::shutDown() {
     VoiceManager::reset();
     ItemManager::reset();
     GameStatus::reset();
+    ScoreSettings::forget();
 }
 
 void Main::onAdd() {
@@ -70,7 +73,7 @@ void Main::initGame() {
     addChild(subtitle_);
     if (!SaveAndLoadManager::checkInstall()) {
         std::fputs("track os\n", stderr);
-        // The first-launch report is sent here once the score client exists.
+        ServerManager::create()->trackingOS();
     }
 }
 

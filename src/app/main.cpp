@@ -26,6 +26,7 @@
 #include "engine/frontend/WindowFrontEnd.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "managers/ScoreSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +38,12 @@ struct Options {
     std::optional<fs::path> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<bool> touch;
+    std::optional<std::string> scoreHost, scoreKey;
 };
 
 const char* const USAGE =
     "usage: corvane [--headless] [--data-dir DIR] [--seed N] [--touch|--no-touch] [--script FILE]\n"
+    "               [--score-host URL] [--score-key KEY]\n"
     "  FILE - reads the script from standard input; --headless needs --script.\n";
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -55,6 +58,9 @@ std::optional<Options> parse(int argc, char** argv) {
             o.headless = true;
         } else if (a == "--touch" || a == "--no-touch") {
             o.touch = a == "--touch";
+        } else if (a == "--score-host" || a == "--score-key") {
+            if (i + 1 >= argc) return std::nullopt;
+            (a == "--score-host" ? o.scoreHost : o.scoreKey) = std::string(argv[++i]);
         } else if (a == "--script" || a == "--data-dir" || a == "--seed") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    ScoreSettings::setCommandLine(options->scoreHost, options->scoreKey);
     engine::AssetLibrary assets = engine::AssetLibrary::loadOrReport(resourceDir() / "assets");
     engine::PlatformConfig config;
     config.resourceDir = resourceDir();

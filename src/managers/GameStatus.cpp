@@ -172,6 +172,16 @@ bool GameStatus::isTouch() {
     return touchSeen_;
 }
 
+void GameStatus::setInfo(pugi::xml_node node) {
+    info_.reset();
+    info_.append_copy(node);
+}
+
+std::string GameStatus::info() const {
+    pugi::xml_node text = info_.first_child().child(language.c_str());
+    return text.text().get();
+}
+
 const GameValue* GameStatus::get(std::string_view name) const {
     for (const auto& [key, value] : progress_) {
         if (key == name) return &value;

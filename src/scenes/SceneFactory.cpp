@@ -3,6 +3,8 @@
 #include <array>
 #include <type_traits>
 
+#include "movies/general/ScoreListMovie.h"
+#include "movies/general/SubmitMovie.h"
 #include "movies/house/DogShowMovie.h"
 #include "scenes/LoadScene.h"
 #include "scenes/Map.h"
@@ -37,6 +39,8 @@ constexpr std::array catalog{
     Entry{"House03", &make<House03>},
     Entry{"DogShowMovie", &make<DogShowMovie>},
     Entry{"Map", &make<Map>},
+    Entry{"ScoreListMovie", &make<ScoreListMovie>},
+    Entry{"SubmitMovie", &make<SubmitMovie>},
 };
 
 const Entry* find(std::string_view className) {

@@ -106,7 +106,9 @@ void StartScene::continueGame() {
                                             status.text("currentSceneInId"));
 }
 
-void StartScene::showScores() { switchToNew("ScoreListMovie"); }
+void StartScene::showScores() {
+    if (switchToNew("ScoreListMovie")) leaving();
+}
 
 void StartScene::exitGame() { MobileEventManager::getInstance().readyExitApp(); }
 

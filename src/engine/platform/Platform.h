@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/net/HttpResponse.h"
+
 namespace engine {
 
 class AssetLibrary;
@@ -31,6 +33,8 @@ struct PlatformConfig {
     std::uint64_t seed = 0;
     /// Whether the device has a finger touch screen; unset: ask the device.
     std::optional<bool> touch;
+    /// The bounds of every network request.
+    HttpLimits network;
 };
 
 /// The services of the machine the game runs on: clock, timers, tweens, random numbers, the asset
