@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -178,8 +179,16 @@ void GameStatus::setInfo(pugi::xml_node node) {
 }
 
 std::string GameStatus::info() const {
-    pugi::xml_node text = info_.first_child().child(language.c_str());
-    return text.text().get();
+    // The notice is HTML written inside the XML: markup as elements, or one CDATA section.
+    std::ostringstream html;
+    for (pugi::xml_node part : info_.first_child().child(language.c_str()).children()) {
+        if (part.type() == pugi::node_cdata) {
+            html << part.value();
+        } else {
+            part.print(html, "", pugi::format_raw);
+        }
+    }
+    return html.str();
 }
 
 const GameValue* GameStatus::get(std::string_view name) const {
