@@ -2,20 +2,9 @@
 
 #include <cstring>
 
+#include "engine/crypto/Hex.h"
+
 namespace engine {
-
-namespace {
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 bool UrlEscape::keptAsIs(unsigned char byte) {
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9'))
@@ -32,8 +21,7 @@ std::string UrlEscape::escape(std::string_view bytes) {
             out += c;
         } else {
             out += '%';
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
+            out += Hex::encode(std::string_view(&c, 1), HexCase::Upper);
         }
     }
     return out;
@@ -52,13 +40,11 @@ Result<std::string> UrlEscape::unescape(std::string_view text) {
             out += text[i];
             continue;
         }
-        bool complete = i + 2 < text.size();
-        int high = complete ? hexValue(text[i + 1]) : -1;
-        int low = complete ? hexValue(text[i + 2]) : -1;
-        if (high < 0 || low < 0) {
+        auto byteOf = Hex::decode(text.substr(i + 1, 2));
+        if (i + 2 >= text.size() || !byteOf) {
             return Error{"escaped text has a broken % sequence at " + std::to_string(i)};
         }
-        out += static_cast<char>(high * 16 + low);
+        out += byteOf.value();
         i += 2;
     }
     return out;
