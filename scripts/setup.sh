@@ -8,6 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config libgtest-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev
   libpugixml-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
+  libsqlite3-dev sqlite3 libpq-dev postgresql
   fonts-wqy-microhei fontconfig xvfb xauth python3 imagemagick
 )
 

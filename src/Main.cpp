@@ -11,6 +11,8 @@
 #include "managers/MobileEventManager.h"
 #include "managers/SaveAndLoadManager.h"
 #include "managers/SceneManager.h"
+#include "managers/ScoreSettings.h"
+#include "managers/ServerManager.h"
 #include "managers/TextContentManager.h"
 #include "managers/VoiceManager.h"
 #include "engine/platform/ContentFaults.h"
@@ -89,6 +91,7 @@ void Main::shutDown() {
     VoiceManager::reset();
     ItemManager::reset();
     GameStatus::reset();
+    ScoreSettings::forget();
 }
 
 void Main::onAdd() {
@@ -124,7 +127,7 @@ void Main::initGame() {
     addChild(subtitle_);
     if (!SaveAndLoadManager::checkInstall()) {
         std::fputs("track os\n", stderr);
-        // The first-launch report is sent here once the score client exists.
+        ServerManager::create()->trackingOS();
     }
 }
 

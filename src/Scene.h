@@ -36,6 +36,9 @@ public:
     virtual void playIntro(const std::string& id = "");
     /// Plays the exit segment "OUTRO" + id, or from frame 17 when the clip lacks that label.
     virtual void playOutro(const std::string& id = "");
+    /// Whether the scene is still busy with something the player waits for (a request under
+    /// way, a panel coming in), although its clip stands still.
+    virtual bool busy() const { return false; }
     virtual void hideArrows() {}
     virtual void showArrows() {}
 

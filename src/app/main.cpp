@@ -27,6 +27,7 @@
 #include "engine/frontend/WindowFrontEnd.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "managers/ScoreSettings.h"
 #include "utils/ClipShorthands.h"
 
 namespace fs = std::filesystem;
@@ -41,10 +42,12 @@ struct Options {
     std::optional<bool> touch;
     /// Fail the script at the first fault of the game's own content.
     bool strict = false;
+    std::optional<std::string> scoreHost, scoreKey;
 };
 
 const char* const USAGE =
     "usage: corvane [--headless] [--data-dir DIR] [--seed N] [--touch|--no-touch] [--strict] [--script FILE]\n"
+    "               [--score-host URL] [--score-key KEY]\n"
     "  FILE - reads the script from standard input; --headless needs --script.\n";
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -61,6 +64,9 @@ std::optional<Options> parse(int argc, char** argv) {
             o.strict = true;
         } else if (a == "--touch" || a == "--no-touch") {
             o.touch = a == "--touch";
+        } else if (a == "--score-host" || a == "--score-key") {
+            if (i + 1 >= argc) return std::nullopt;
+            (a == "--score-host" ? o.scoreHost : o.scoreKey) = std::string(argv[++i]);
         } else if (a == "--script" || a == "--data-dir" || a == "--seed") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -132,6 +138,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    ScoreSettings::setCommandLine(options->scoreHost, options->scoreKey);
     engine::AssetLibrary assets =
         engine::AssetLibrary::loadOrReport(resourceDir() / "assets", ClipShorthands::forGame());
     engine::PlatformConfig config;

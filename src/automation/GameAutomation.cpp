@@ -153,7 +153,7 @@ bool GameAutomation::waitingForPlayer() {
     if (panelSettling(engine::Platform::get().stage())) return false;
     if (engine::Platform::get().networkBusy()) return false;
     Scene* s = currentScene();
-    if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren()) return false;
+    if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren() || s->busy()) return false;
     if (auto* place = dynamic_cast<PlayableScene*>(s); place && place->arrowsPoppingIn())
         return false;
     return !s->mainMovie() || s->mainMovie()->standsStill();

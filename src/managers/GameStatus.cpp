@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
@@ -238,6 +239,24 @@ void GameStatus::initMedicine(const std::vector<std::string>& names) {
 bool GameStatus::isTouch() {
     if (!touchSeen_) touchSeen_ = engine::Platform::get().hasTouchScreen();
     return touchSeen_;
+}
+
+void GameStatus::setInfo(pugi::xml_node node) {
+    info_.reset();
+    info_.append_copy(node);
+}
+
+std::string GameStatus::info() const {
+    // The notice is HTML written inside the XML: markup as elements, or one CDATA section.
+    std::ostringstream html;
+    for (pugi::xml_node part : info_.first_child().child(language.c_str()).children()) {
+        if (part.type() == pugi::node_cdata) {
+            html << part.value();
+        } else {
+            part.print(html, "", pugi::format_raw);
+        }
+    }
+    return html.str();
 }
 
 const GameValue* GameStatus::find(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,10 @@ public:
     std::string language = "cn";
     /// Whether the device has a finger touch screen; a yes is remembered, a no asked again.
     bool isTouch();
+    /// Keeps the score service's notice: a node with one child per language code.
+    void setInfo(pugi::xml_node node);
+    /// The notice in the current language, as styled HTML; "" when there is none.
+    std::string info() const;
 
     // Progress part: saved.
     /// A saved field's value, or null while it is absent (the scene fields before the first
@@ -73,4 +78,5 @@ private:
 
     std::vector<std::pair<std::string, GameValue>> progress_;
     bool touchSeen_ = false;
+    pugi::xml_document info_;
 };

@@ -5,16 +5,18 @@
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"
 #include "managers/SceneManager.h"
+#include "managers/ServerManager.h"
 #include "managers/TextContentManager.h"
 #include "scenes/StartScene.h"
 
 LoadScene::LoadScene() {
     initScene("LoadScene", createClip("AssetLoadScene"));
     setMouseChildren(false);
-    // A new game state for every visit. The start tracking call joins here with the score client.
+    // A new game state for every visit.
     GameStatus::reset();
     GameStatus::getInstance().initMedicine(medicineNames());
     ItemManager::getInstance().clear();
+    ServerManager::create()->tracking();
 }
 
 std::vector<std::string> LoadScene::medicineNames() {

@@ -5,6 +5,8 @@
 
 #include "movies/Movie.h"
 #include "movies/WorldCutscene.h"
+#include "movies/general/ScoreListMovie.h"
+#include "movies/general/SubmitMovie.h"
 #include "scenes/LoadScene.h"
 #include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
@@ -41,6 +43,8 @@ constexpr Entry entry(std::string_view name) {
 constexpr std::array catalog{
     entry<LoadScene>("LoadScene"),
     entry<StartScene>("StartScene"),
+    entry<ScoreListMovie>("ScoreListMovie"),
+    entry<SubmitMovie>("SubmitMovie"),
 };
 
 const Entry* find(std::string_view className) {

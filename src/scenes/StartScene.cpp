@@ -117,7 +117,9 @@ void StartScene::continueGame() {
                                             status.text("currentSceneInId"));
 }
 
-void StartScene::showScores() { switchToNew("ScoreListMovie"); }
+void StartScene::showScores() {
+    if (switchToNew("ScoreListMovie")) leaving();
+}
 
 void StartScene::exitGame() { MobileEventManager::getInstance().readyExitApp(); }
 

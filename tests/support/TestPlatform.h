@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,11 +25,15 @@ public:
     explicit TestPlatform(std::vector<engine::ClipDefinition> clips = {}, std::uint64_t seed = 1)
         : TestPlatform(libraryOf(std::move(clips)), seed) {}
 
-    TestPlatform(engine::AssetLibrary library, std::uint64_t seed) {
+    /// Changes a test makes to the platform's configuration (touch screen, network limits).
+    using Adjust = std::function<void(engine::PlatformConfig&)>;
+
+    TestPlatform(engine::AssetLibrary library, std::uint64_t seed, const Adjust& adjust = {}) {
         engine::PlatformConfig config;
         config.resourceDir = CORVANE_SOURCE_DIR;
         config.dataDir = freshDataDir();
         config.seed = seed;
+        if (adjust) adjust(config);
         platform_ = std::make_unique<engine::Platform>(config, std::move(library));
     }
 
@@ -57,12 +62,13 @@ public:
     void ms(double n) { platform_->advance(n); }
 
     /// A platform with the game's own asset library.
-    static std::unique_ptr<TestPlatform> withGameAssets(std::uint64_t seed = 1) {
+    static std::unique_ptr<TestPlatform> withGameAssets(std::uint64_t seed = 1,
+                                                        const Adjust& adjust = {}) {
         auto library =
             engine::AssetLibrary::load(std::filesystem::path(CORVANE_SOURCE_DIR) / "assets",
                                        ClipShorthands::forGame());
         if (!library) throw std::runtime_error(library.error().message);
-        return std::make_unique<TestPlatform>(std::move(library).value(), seed);
+        return std::make_unique<TestPlatform>(std::move(library).value(), seed, adjust);
     }
 
     static engine::AssetLibrary libraryOf(std::vector<engine::ClipDefinition> clips) {

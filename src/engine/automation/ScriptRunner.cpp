@@ -7,6 +7,7 @@
 
 #include "engine/core/Container.h"
 #include "engine/core/Stage.h"
+#include "engine/core/TextField.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
@@ -232,6 +233,16 @@ Result<bool> ScriptRunner::expect(const std::vector<std::string>& w, std::string
         if (what == "shown" && !shown)
             return fail(found ? "not visible on the stage" : found.error().message);
         if (what == "hidden" && shown) return fail("it is shown");
+        return true;
+    }
+    if (what == "text") {
+        if (w.size() < 3) return fail("usage: expect text PATH TEXT");
+        Result<DisplayObject*> found = resolve(w[2]);
+        if (!found) return fail(found.error().message);
+        auto* field = dynamic_cast<TextField*>(found.value());
+        if (!field) return fail("it is not a text field");
+        std::string want = restAfter(rest, 1);
+        if (field->text() != want) return fail("the text is \"" + field->text() + "\"");
         return true;
     }
     std::vector<std::string> args(w.begin() + 2, w.end());

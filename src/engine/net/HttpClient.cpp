@@ -8,7 +8,9 @@
 namespace engine {
 
 HttpClient::HttpClient(double timeoutSeconds)
-    : worker_(std::make_unique<HttpWorker>(timeoutSeconds)) {}
+    : HttpClient(HttpLimits{timeoutSeconds, timeoutSeconds}) {}
+
+HttpClient::HttpClient(HttpLimits limits) : worker_(std::make_unique<HttpWorker>(limits)) {}
 
 // The worker stops first, abandoning its transfers; the callbacks then go without being called.
 HttpClient::~HttpClient() { worker_.reset(); }

@@ -33,7 +33,8 @@ public:
     using Form = std::vector<std::pair<std::string, std::string>>;
 
     /// `timeoutSeconds` bounds each whole transfer, connecting included.
-    explicit HttpClient(double timeoutSeconds = 15);
+    explicit HttpClient(double timeoutSeconds);
+    explicit HttpClient(HttpLimits limits = {});
     /// Stops the worker and abandons the transfers in flight; callbacks of unanswered or
     /// undelivered requests are dropped without being called.
     ~HttpClient();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,16 @@ struct HttpResponse {
     std::string body;
     /// Empty when ok; otherwise one line saying what went wrong and where.
     std::string error;
+};
+
+/// The bounds of every request of a client; a request that passes one of them fails.
+struct HttpLimits {
+    /// From the start of the request until the connection stands (TLS included).
+    double connectSeconds = 5;
+    /// The whole transfer, connecting included.
+    double totalSeconds = 15;
+    /// The largest answer body accepted.
+    std::size_t maxBodyBytes = 1u << 20;
 };
 
 /// Names one request of an HttpClient for cancelling it. Never 0, never reused by a client.

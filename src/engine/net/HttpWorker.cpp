@@ -14,8 +14,6 @@ namespace {
 
 // A few redirects are normal (http to https, a moved page); more means a loop.
 constexpr long kMaxRedirects = 5;
-// Answers the game reads are small documents; anything this large is not one of them.
-constexpr std::size_t kMaxBodyBytes = 8u << 20;
 
 // libcurl must be set up once per process before any handle is made. It is never torn down:
 // curl_global_cleanup would race with other clients still alive, and its memory stays reachable.
@@ -33,6 +31,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string body;
+    std::size_t maxBodyBytes = 0;
     bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -45,7 +44,7 @@ struct Transfer {
 std::size_t collectBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::size_t bytes = size * count;
-    if (transfer->body.size() + bytes > kMaxBodyBytes) {
+    if (transfer->body.size() + bytes > transfer->maxBodyBytes) {
         transfer->tooLarge = true;
         return 0;  // aborts the transfer with CURLE_WRITE_ERROR
     }
@@ -81,7 +80,8 @@ std::string oneLine(std::string text) {
 }
 
 /// Sets up the easy handle of `transfer`; false if libcurl refused an option.
-bool prepare(Transfer& transfer, const HttpRequest& request, long timeoutMs) {
+bool prepare(Transfer& transfer, const HttpRequest& request, long timeoutMs,
+             long connectTimeoutMs) {
     CURL* easy = transfer.easy;
     bool ok = true;
     auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
@@ -93,7 +93,7 @@ bool prepare(Transfer& transfer, const HttpRequest& request, long timeoutMs) {
     // Signals cannot be used for timeouts in a program with threads.
     set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
     set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
+    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectTimeoutMs, timeoutMs)));
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
     // Neither the address nor any redirect may lead to another protocol (file:, ftp: ...).
@@ -125,7 +125,7 @@ HttpResponse responseOf(Transfer& transfer, CURLcode result) {
     response.body = std::move(transfer.body);
     if (transfer.tooLarge) {
         response.error = "answer from " + transfer.url + " is larger than " +
-                         std::to_string(kMaxBodyBytes) + " bytes";
+                         std::to_string(transfer.maxBodyBytes) + " bytes";
     } else if (result != CURLE_OK) {
         std::string detail = transfer.errorText[0] ? transfer.errorText : "";
         response.error = "request to " + transfer.url + " failed: " + curl_easy_strerror(result);
@@ -142,8 +142,10 @@ HttpResponse responseOf(Transfer& transfer, CURLcode result) {
 
 }  // namespace
 
-HttpWorker::HttpWorker(double timeoutSeconds)
-    : timeoutMs_(std::max(1L, std::lround(timeoutSeconds * 1000.0))) {
+HttpWorker::HttpWorker(HttpLimits limits)
+    : timeoutMs_(std::max(1L, std::lround(limits.totalSeconds * 1000.0))),
+      connectTimeoutMs_(std::max(1L, std::lround(limits.connectSeconds * 1000.0))),
+      maxBodyBytes_(limits.maxBodyBytes) {
     if (!curlReady()) return;
     multi_ = curl_multi_init();
     if (!multi_) return;
@@ -240,8 +242,9 @@ void HttpWorker::run() {
             auto transfer = std::make_unique<Transfer>();
             transfer->id = request.id;
             transfer->url = request.url;
+            transfer->maxBodyBytes = maxBodyBytes_;
             transfer->easy = curl_easy_init();
-            if (!transfer->easy || !prepare(*transfer, request, timeoutMs_) ||
+            if (!transfer->easy || !prepare(*transfer, request, timeoutMs_, connectTimeoutMs_) ||
                 curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
                 fail(request.id, "request to " + request.url + " could not be set up");
                 continue;

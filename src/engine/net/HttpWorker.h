@@ -29,7 +29,7 @@ struct HttpRequest {
 /// network; the thread sleeps in curl_multi_poll and is woken when there is something to do.
 class HttpWorker {
 public:
-    explicit HttpWorker(double timeoutSeconds);
+    explicit HttpWorker(HttpLimits limits);
     /// Stops the thread and abandons the transfers in flight and the answers not yet taken.
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
@@ -50,6 +50,8 @@ private:
     void run();
 
     const long timeoutMs_;
+    const long connectTimeoutMs_;
+    const std::size_t maxBodyBytes_;
     // Made before the thread and cleaned up after it, so that wake-ups from other threads always
     // find it; null when libcurl could not be set up, and then every request fails at once.
     CURLM* multi_ = nullptr;

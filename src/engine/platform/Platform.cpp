@@ -51,7 +51,7 @@ Platform::~Platform() {
 }
 
 HttpClient& Platform::http() {
-    if (!http_) http_ = std::make_unique<HttpClient>();
+    if (!http_) http_ = std::make_unique<HttpClient>(config_.network);
     return *http_;
 }
 

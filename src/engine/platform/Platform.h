@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/net/HttpResponse.h"
+
 namespace engine {
 
 class AssetLibrary;
@@ -35,6 +37,8 @@ struct PlatformConfig {
     float stageHeight = 400;
     /// Whether the device has a finger touch screen; unset: ask the device.
     std::optional<bool> touch;
+    /// The bounds of every network request.
+    HttpLimits network;
 };
 
 /// The services of the machine the game runs on: clock, timers, tweens, random numbers, the asset
