@@ -42,8 +42,7 @@ Main::Main() {
     sceneStage_ = std::make_shared<engine::Container>();
     itemStage_ = std::make_shared<engine::Container>();
     subtitle_ = std::make_shared<engine::Container>();
-    addedListener_ =
-        addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdd(); });
+    addedListener_ = {*this, engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdd(); }};
 }
 
 Main::~Main() { stopHearingStage(); }
@@ -60,25 +59,20 @@ void Main::onRemovedFromStage() { stopHearingStage(); }
 
 void Main::hearStage(engine::Stage& stage) {
     stopHearingStage();
-    heardStage_ = stage.weak_from_this();
     // Every pointer event that bubbles ends at the stage, as do those that hit nothing.
     for (std::string_view type : STAGE_POINTER_TYPES) {
-        stageListeners_.push_back(stage.addEventListener(type, [this](engine::Event& e) {
+        stageListeners_.emplace_back(stage, type, [this](engine::Event& e) {
             auto* pointer = dynamic_cast<engine::PointerEvent*>(&e);
             if (!pointer) return;
             engine::PointerEvent again(pointer->type(), pointer->stagePoint());
             stageInput_.dispatchEvent(again);
-        }));
+        });
     }
     rootOnStage = this;
 }
 
 void Main::stopHearingStage() {
-    if (auto heard = heardStage_.lock()) {
-        for (engine::ListenerId id : stageListeners_) heard->removeEventListener(id);
-    }
     stageListeners_.clear();
-    heardStage_.reset();
     if (rootOnStage == this) rootOnStage = nullptr;
 }
 
@@ -96,7 +90,7 @@ void Main::shutDown() {
 
 void Main::onAdd() {
     // Start-up runs once, however often the root is put on the stage.
-    removeEventListener(addedListener_);
+    addedListener_.cancel();
     reset();
     setHandCursor(true);
     initGame();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Container.h"
 #include "engine/core/Shape.h"
+#include "engine/core/Subscription.h"
 
 /// The application root. When first placed on the stage it resets the managers, builds the three
 /// layers over the 600 x 400 mask and shows the loading screen; after that it does nothing more.
@@ -51,13 +52,12 @@ private:
     void createItemStage();
     void registerSounds();
 
-    engine::ListenerId addedListener_ = 0;
+    engine::Subscription addedListener_;
     std::shared_ptr<engine::Shape> sceneMask_;
     std::shared_ptr<engine::Container> sceneStage_;
     std::shared_ptr<engine::Container> itemStage_;
     std::shared_ptr<engine::Container> subtitle_;
     engine::EventDispatcher stageInput_;
     /// The stage whose pointer input is sent on, and its listeners there.
-    std::weak_ptr<engine::DisplayObject> heardStage_;
-    std::vector<engine::ListenerId> stageListeners_;
+    std::vector<engine::Subscription> stageListeners_;
 };

@@ -38,12 +38,12 @@ void LoadScene::initButtons() {
     cnBtn_ = getBtn("cnBtn");
     enBtn_ = getBtn("enBtn");
     if (cnBtn_) {
-        cnListener_ = cnBtn_->addEventListener(
-            engine::PointerEvent::TAP, [this](engine::Event&) { chooseLanguage(Language::CN); });
+        cnListener_ = {*cnBtn_, engine::PointerEvent::TAP,
+                       [this](engine::Event&) { chooseLanguage(Language::CN); }};
     }
     if (enBtn_) {
-        enListener_ = enBtn_->addEventListener(
-            engine::PointerEvent::TAP, [this](engine::Event&) { chooseLanguage(Language::EN); });
+        enListener_ = {*enBtn_, engine::PointerEvent::TAP,
+                       [this](engine::Event&) { chooseLanguage(Language::EN); }};
     }
 }
 
@@ -54,8 +54,8 @@ void LoadScene::chooseLanguage(std::string_view language) {
 }
 
 void LoadScene::removedHandler() {
-    if (cnBtn_) cnBtn_->removeEventListener(cnListener_);
-    if (enBtn_) enBtn_->removeEventListener(enListener_);
+    cnListener_.cancel();
+    enListener_.cancel();
     cnBtn_ = enBtn_ = nullptr;
     Scene::removedHandler();
 }

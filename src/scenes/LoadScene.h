@@ -22,6 +22,6 @@ private:
 
     engine::Button* cnBtn_ = nullptr;
     engine::Button* enBtn_ = nullptr;
-    engine::ListenerId cnListener_ = 0;
-    engine::ListenerId enListener_ = 0;
+    engine::Subscription cnListener_;
+    engine::Subscription enListener_;
 };

@@ -55,7 +55,7 @@ ScoreListMovie::~ScoreListMovie() = default;
 
 void ScoreListMovie::listen(engine::EventDispatcher* on, std::string_view type,
                             engine::Listener listener) {
-    if (on) listeners_.emplace_back(on, on->addEventListener(type, std::move(listener)));
+    if (on) listeners_.emplace_back(on, engine::Subscription(*on, type, std::move(listener)));
 }
 
 bool ScoreListMovie::busy() const {
@@ -116,11 +116,7 @@ void ScoreListMovie::answered(engine::Event& event, bool ok) {
     auto* answering = static_cast<ServerManager*>(event.target());
     // The answering object is heard no more, whether its answer counts or not.
     std::shared_ptr<ServerManager> keep = request_;
-    std::erase_if(listeners_, [answering](const auto& entry) {
-        if (entry.first != answering) return false;
-        answering->removeEventListener(entry.second);
-        return true;
-    });
+    std::erase_if(listeners_, [answering](const auto& entry) { return entry.first == answering; });
     if (answering->id != requestId_ || !available_) return;
     if (!ok) {
         // Asked again until the list comes, but after a pause that grows, so that a service that
@@ -330,7 +326,6 @@ void ScoreListMovie::removedHandler() {
     available_ = false;
     retry_.stop();
     gliding_ = dragging_ = false;
-    for (auto [on, id] : listeners_) on->removeEventListener(id);
     listeners_.clear();
     request_.reset();
     Movie::removedHandler();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/core/Geometry.h"
 #include "engine/platform/Timer.h"
 #include "movies/Movie.h"
@@ -96,5 +97,5 @@ private:
     float listStartX_ = 0;
     float swipeSpeed_ = 0;
     /// Every listener this screen added, with the object it was added to.
-    std::vector<std::pair<engine::EventDispatcher*, engine::ListenerId>> listeners_;
+    std::vector<std::pair<engine::EventDispatcher*, engine::Subscription>> listeners_;
 };

@@ -25,7 +25,7 @@ SubmitMovie::~SubmitMovie() = default;
 
 void SubmitMovie::listen(engine::EventDispatcher* on, std::string_view type,
                          engine::Listener listener) {
-    if (on) listeners_.emplace_back(on, on->addEventListener(type, std::move(listener)));
+    if (on) listeners_.emplace_back(on, engine::Subscription(*on, type, std::move(listener)));
 }
 
 std::string SubmitMovie::stonesText() {
@@ -125,11 +125,7 @@ void SubmitMovie::startSubmission() {
 
 void SubmitMovie::answered(engine::Event& event, bool ok) {
     auto* answering = static_cast<ServerManager*>(event.target());
-    std::erase_if(listeners_, [answering](const auto& entry) {
-        if (entry.first != answering) return false;
-        answering->removeEventListener(entry.second);
-        return true;
-    });
+    std::erase_if(listeners_, [answering](const auto& entry) { return entry.first == answering; });
     // Whatever it said, the request is over, so another may be tried.
     std::shared_ptr<ServerManager> done;
     if (answering == request_.get()) done = std::move(request_);
@@ -162,7 +158,6 @@ void SubmitMovie::playOutro(const std::string& id) {
 
 void SubmitMovie::removedHandler() {
     available_ = false;
-    for (auto [on, id] : listeners_) on->removeEventListener(id);
     listeners_.clear();
     request_.reset();
     input_ = nullptr;

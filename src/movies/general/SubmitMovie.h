@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "movies/Movie.h"
 
 class ServerManager;
@@ -60,5 +61,5 @@ private:
     bool submitted_ = false;
     /// Set while the screen itself takes a character off, so that change is not judged again.
     bool trimming_ = false;
-    std::vector<std::pair<engine::EventDispatcher*, engine::ListenerId>> listeners_;
+    std::vector<std::pair<engine::EventDispatcher*, engine::Subscription>> listeners_;
 };
