@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
         if (!options.headless) {
             auto music = engine::MusicSynth::loadOrReport(config.resourceDir / "assets" / "music" /
                                                           "tracks.xml");
-            platform.setAudio(
-                std::make_unique<engine::MixerAudio>(std::move(music), &platform.clock()));
+            platform.setAudio(std::make_unique<engine::MixerAudio>(
+                std::move(music), &platform.clock(), config.resourceDir / "assets" / "music"));
         }
         auto root = std::make_shared<Main>();
         platform.stage().addChild(root);
