@@ -22,21 +22,21 @@ void ConfirmPanel::create(const std::string& question, std::function<void()> con
     mainMovie_ = engine::Clip::create(engine::Platform::get().assets(), "AssetConfirmPanel");
     if (!mainMovie_) return;
     auto* tf = mainMovie_->childAs<engine::TextField>("tf");
-    float x = 0;
     if (tf) {
         tf->setText(question);
         tf->setMouseEnabled(false);
-        x = tf->x();
     }
     auto& texts = TextContentManager::getInstance();
     confirmBtn_ = std::make_shared<TextLink>();
     confirmBtn_->setName("confirm");
     confirmBtn_->setLabel(texts.getLabel("confirm"));
-    confirmBtn_->setPosition(x, 5);
     cancleBtn_ = std::make_shared<TextLink>();
     cancleBtn_->setName("cancel");
     cancleBtn_->setLabel(texts.getLabel("cancle"));
-    cancleBtn_->setPosition(x, confirmBtn_->y() + confirmBtn_->localBounds().h + 10);
+    // The links stand one above the other, centred on the panel's middle like the question.
+    confirmBtn_->setPosition(-confirmBtn_->localBounds().w / 2, 5);
+    cancleBtn_->setPosition(-cancleBtn_->localBounds().w / 2,
+                            confirmBtn_->y() + confirmBtn_->localBounds().h + 10);
     mainMovie_->addChild(confirmBtn_);
     mainMovie_->addChild(cancleBtn_);
     mainMovie_->setMouseEnabled(false);

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/CommandLine.h"
+#include "app/DataPaths.h"
 #include "automation/GameAutomation.h"
 #include "constants/Game.h"
 #include "engine/assets/AssetLibrary.h"
@@ -34,81 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    std::optional<std::string> script;
-    std::optional<fs::path> dataDir;
-    std::optional<std::uint64_t> seed;
-    std::optional<bool> touch;
-    /// Fail the script at the first fault of the game's own content.
-    bool strict = false;
-    std::optional<std::string> scoreHost, scoreKey;
-};
-
-const char* const USAGE =
-    "usage: corvane [--headless] [--data-dir DIR] [--seed N] [--touch|--no-touch] [--strict] [--script FILE]\n"
-    "               [--score-host URL] [--score-key KEY]\n"
-    "  FILE - reads the script from standard input; --headless needs --script.\n";
-
-std::optional<Options> parse(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--strict") {
-            o.strict = true;
-        } else if (a == "--touch" || a == "--no-touch") {
-            o.touch = a == "--touch";
-        } else if (a == "--score-host" || a == "--score-key") {
-            if (i + 1 >= argc) return std::nullopt;
-            (a == "--score-host" ? o.scoreHost : o.scoreKey) = std::string(argv[++i]);
-        } else if (a == "--script" || a == "--data-dir" || a == "--seed") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (a == "--script") o.script = *v;
-            if (a == "--data-dir") o.dataDir = fs::path(*v);
-            if (a == "--seed") {
-                char* end = nullptr;
-                o.seed = std::strtoull(v->c_str(), &end, 10);
-                if (v->empty() || *end != '\0') return std::nullopt;
-            }
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (o.headless && !o.script) return std::nullopt;
-    return o;
-}
-
-fs::path executableDir() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : self.parent_path();
-}
-
-// The packaged files (assets/, content/) lie beside the build directory in the source tree, or
-// where CORVANE_RESOURCES says.
-fs::path resourceDir() {
-    if (const char* env = std::getenv("CORVANE_RESOURCES")) return env;
-    fs::path beside = executableDir().parent_path();
-    if (fs::exists(beside / "assets" / "library")) return beside;
-    return fs::path(CORVANE_SOURCE_DIR);
-}
-
-fs::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return fs::path(xdg) / "corvane";
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return fs::path(home) / ".local" / "share" / "corvane";
-    }
-    return fs::current_path() / "corvane-data";
-}
-
+// The command line names its file already checked; this reads it whole.
 std::optional<std::string> readScript(const std::string& file) {
     std::ostringstream text;
     if (file == "-") {
@@ -121,35 +49,70 @@ std::optional<std::string> readScript(const std::string& file) {
     return text.str();
 }
 
+// A reason that ends start-up: one line on the console and, for a player at a window, a box.
+int refuseToStart(const std::string& reason, bool inWindow) {
+    std::fprintf(stderr, "corvane: %s\n", reason.c_str());
+    if (inWindow) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corvane", reason.c_str(), nullptr);
+    return 2;
+}
+
+// Without a display the window would open nowhere and the game would run unseen.
+bool displayAvailable() {
+    for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(variable); value && *value) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Options> options = parse(argc, argv);
-    if (!options) {
-        std::fputs(USAGE, stderr);
+    auto parsed = CommandLine::parse({argv + 1, argv + argc}, Options{});
+    if (!parsed) {
+        std::fprintf(stderr, "corvane: %s\n", parsed.error().message.c_str());
+        std::fputs(CommandLine::usage().c_str(), stderr);
         return 2;
     }
-    std::optional<std::string> script;
-    if (options->script) {
-        script = readScript(*options->script);
-        if (!script) {
-            std::fprintf(stderr, "cannot read script %s\n", options->script->c_str());
-            return 2;
-        }
+    const Options& options = parsed.value();
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
     }
+    if (options.version) {
+        std::printf("corvane %s\n", CORVANE_VERSION);
+        return 0;
+    }
+    std::optional<std::string> script;
+    if (options.script) {
+        script = readScript(*options.script);
+        if (!script) return refuseToStart("cannot read the script " + *options.script, false);
+    }
+    const bool inWindow = !options.headless;
+    if (inWindow && !displayAvailable()) {
+        return refuseToStart(
+            "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+            "--headless --script FILE plays without one",
+            false);
+    }
+    const fs::path resources = DataPaths::resourceDir();
+    if (auto readable = DataPaths::checkResources(resources); !readable)
+        return refuseToStart(readable.error().message, inWindow);
+    auto dataDir = options.dataDir ? engine::Result<fs::path>(*options.dataDir)
+                                   : DataPaths::defaultDataDir();
+    if (!dataDir) return refuseToStart(dataDir.error().message, inWindow);
 
-    ScoreSettings::setCommandLine(options->scoreHost, options->scoreKey);
+    ScoreSettings::setCommandLine(options.scoreHost, options.scoreKey);
     engine::AssetLibrary assets =
-        engine::AssetLibrary::loadOrReport(resourceDir() / "assets", ClipShorthands::forGame());
+        engine::AssetLibrary::loadOrReport(resources / "assets", ClipShorthands::forGame());
     engine::PlatformConfig config;
-    config.resourceDir = resourceDir();
-    config.dataDir = options->dataDir.value_or(defaultDataDir());
+    config.resourceDir = resources;
+    config.dataDir = dataDir.value();
     config.stageWidth = Game::STAGE_WIDTH;
     config.stageHeight = Game::STAGE_HEIGHT;
-    config.seed = options->seed.value_or(std::random_device{}());
+    config.seed = options.seed.value_or(std::random_device{}());
     // Headless runs have no touch screen unless told; the window asks the device.
     config.touch =
-        options->headless ? std::optional<bool>(options->touch.value_or(false)) : options->touch;
+        options.headless ? std::optional<bool>(options.touch.value_or(false)) : options.touch;
     std::error_code ec;
     fs::create_directories(config.dataDir, ec);
 
@@ -158,17 +121,17 @@ int main(int argc, char** argv) {
         engine::Platform platform(config, std::move(assets));
         // The window plays sound; headless runs keep the platform's silent device, which records
         // every level. The device must be in place before the game registers its music.
-        if (!options->headless) {
+        if (!options.headless) {
             auto music = engine::MusicSynth::loadOrReport(config.resourceDir / "assets" / "music" /
                                                           "tracks.xml");
-            platform.setAudio(
-                std::make_unique<engine::MixerAudio>(std::move(music), &platform.clock()));
+            platform.setAudio(std::make_unique<engine::MixerAudio>(
+                std::move(music), &platform.clock(), config.resourceDir / "assets" / "music"));
         }
         auto root = std::make_shared<Main>();
         platform.stage().addChild(root);
         GameAutomation probe(*root);
 
-        if (options->headless) {
+        if (options.headless) {
             engine::HeadlessFrontEnd headless(platform);
             engine::ScriptRunner runner(
                 platform, probe,
@@ -176,10 +139,12 @@ int main(int argc, char** argv) {
                  [&](const std::string& path) { return headless.screenshot(path); },
                  [&] { return platform.application().exitRequested(); }},
                 std::cout);
-            runner.setStrict(options->strict);
+            runner.setStrict(options.strict);
             status = runner.run(*script) ? 0 : 1;
         } else {
             engine::WindowFrontEnd window(platform);
+            if (auto configDir = DataPaths::configDir()) window.setSettingsFile(*configDir / "window.conf");
+            window.setIconFile(resources / "corvane.svg");
             window.setTextInputHandler(
                 [&](std::string_view text) { platform.stage().typeText(text); });
             if (auto opened = window.open(); !opened) {
@@ -192,7 +157,7 @@ int main(int argc, char** argv) {
                      [&](const std::string& path) { return window.screenshot(path); },
                      [&] { return window.closed(); }},
                     std::cout);
-                runner.setStrict(options->strict);
+                runner.setStrict(options.strict);
                 status = runner.run(*script) ? 0 : 1;
             } else {
                 window.runUntilClosed();

@@ -180,14 +180,11 @@ std::vector<Segment> sceneSegments(const ElementReader& r) {
     return standardSegments(pairs);
 }
 
-void animateSegment(KeyTrack& keys, const Segment& s, const std::string& caption) {
+// The caption stays the scene's id throughout: a player is not shown the names of labels.
+void animateSegment(KeyTrack& keys, const Segment& s) {
     Point slide = slideOf(*segmentId(s.label, s.entry));
-    if (s.start < s.end) {
-        keys.show(s.start, s.entry ? 0.0f : 1.0f, s.entry ? slide : Point{});
-        keys.caption(s.start, caption + " \xC2\xB7 " + s.label);
-    }
+    if (s.start < s.end) keys.show(s.start, s.entry ? 0.0f : 1.0f, s.entry ? slide : Point{});
     keys.show(s.end, s.entry ? 1.0f : 0.0f, s.entry ? Point{} : slide);
-    if (s.entry) keys.caption(s.end, caption);
 }
 
 void layOutScene(ClipDefinition& clip, const std::vector<Segment>& segments) {
@@ -201,7 +198,7 @@ void layOutScene(ClipDefinition& clip, const std::vector<Segment>& segments) {
     for (const Segment& s : segments) {
         clip.labels[s.label] = s.start;
         addCue(clip, s.end, s.entry ? "FINISHED_INTRO" : "FINISHED_OUTRO", true);
-        animateSegment(keys, s, clip.art.caption);
+        animateSegment(keys, s);
     }
     clip.artKeys = keys.sorted();
 }
@@ -264,7 +261,7 @@ bool checkMovieFrames(const ElementReader& r, const MovieFrames& m) {
 }
 
 /// The keys of a cutscene: it fades in over its entry and out over its exit, and its caption
-/// tells which subtitle line is being spoken.
+/// tells which subtitle line is being spoken (and no label names).
 std::vector<ArtKey> movieKeys(const std::string& name, const MovieFrames& m,
                               const std::vector<int>& subtitles) {
     const std::string dot = " \xC2\xB7 ";
@@ -272,16 +269,13 @@ std::vector<ArtKey> movieKeys(const std::string& name, const MovieFrames& m,
     keys.show(1, 1, {});
     keys.caption(1, name);
     keys.show(2, 0, {});
-    keys.caption(2, name + dot + "INTRO");
     keys.show(m.intro, 1, {});
-    keys.caption(m.intro, name);
     for (std::size_t i = 0; i < subtitles.size(); ++i) {
         keys.caption(subtitles[i], name + dot + "line " + std::to_string(i + 1) + "/" +
                                        std::to_string(subtitles.size()));
     }
-    keys.caption(m.end, name + dot + "end");
+    keys.caption(m.end, name);
     keys.show(m.end + 1, 1, {});
-    keys.caption(m.end + 1, name + dot + "OUTRO");
     keys.show(m.outroEnd, 0, {});
     return keys.sorted();
 }

@@ -5,7 +5,7 @@ bin=$1
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/assets" "$src/content" "$tmp/"
+cp -r "$src/assets" "$src/content" "$src/world" "$tmp/"
 mkdir -p "$tmp/assets/art"
 /usr/bin/convert -size 600x400 xc:'#12c040' "$tmp/assets/art/AssetLoadScene.png"
 printf 'wait\nscreenshot %s\n' "$tmp/shot.png" >"$tmp/play.txt"

@@ -20,8 +20,9 @@ void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()
 
 }  // namespace
 
-MixerAudio::MixerAudio(MusicSynth music, const VirtualClock* clock)
-    : music_(std::move(music)), levels_(clock) {
+MixerAudio::MixerAudio(MusicSynth music, const VirtualClock* clock,
+                       std::optional<std::filesystem::path> dropInDir)
+    : music_(std::move(music)), dropInDir_(std::move(dropInDir)), levels_(clock) {
     open_ = openDevice();
 }
 
@@ -70,7 +71,7 @@ bool MixerAudio::openDevice() {
 
 SourceId MixerAudio::createSource(std::string_view trackName) {
     const SourceId id = levels_.createSource(trackName);
-    if (!music_.has(trackName))
+    if (!music_.has(trackName) && !dropInFile(trackName))
         report("no music named " + std::string(trackName) + ": a quiet tone plays instead");
     if (!open_) return id;
     const int needed = static_cast<int>(id.value);
@@ -119,6 +120,8 @@ Mix_Chunk* MixerAudio::chunkFor(std::string_view trackName) {
     auto found = sounds_.find(trackName);
     if (found != sounds_.end()) return found->second.chunk;
     Sound& sound = sounds_[std::string(trackName)];
+    sound.chunk = droppedInChunk(trackName);
+    if (sound.chunk) return sound.chunk;
     sound.samples = music_.render(trackName, sampleRate_);
     // The chunk plays the samples where they lie; they live as long as the chunk.
     sound.chunk =
@@ -126,6 +129,27 @@ Mix_Chunk* MixerAudio::chunkFor(std::string_view trackName) {
                           static_cast<Uint32>(sound.samples.size() * sizeof(std::int16_t)));
     if (!sound.chunk) report("cannot play " + std::string(trackName) + ": " + Mix_GetError());
     return sound.chunk;
+}
+
+std::optional<std::filesystem::path> MixerAudio::dropInFile(std::string_view trackName) const {
+    if (!dropInDir_) return std::nullopt;
+    for (const char* ending : DROP_IN_ENDINGS) {
+        std::filesystem::path file = *dropInDir_ / (std::string(trackName) + ending);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+// The mixer's own decoders read the file whole, converted to the device's format, so it loops
+// on its channel just as a synthesised track does.
+Mix_Chunk* MixerAudio::droppedInChunk(std::string_view trackName) const {
+    const auto file = dropInFile(trackName);
+    if (!file) return nullptr;
+    if (Mix_Chunk* chunk = Mix_LoadWAV(file->c_str())) return chunk;
+    report("music file " + file->string() + " cannot be played (" + Mix_GetError() +
+           "): the synthesised track plays instead");
+    return nullptr;
 }
 
 void MixerAudio::applyVolume(SourceId id) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,10 @@ namespace engine {
 class VirtualClock;
 
 /// The backend of the window: plays each source on its own SDL_mixer channel, looping, at its
-/// own volume times the master volume. The music is synthesised on a track's first start.
+/// own volume times the master volume. The music is synthesised on a track's first start, unless
+/// a music file of the track's name lies in the drop-in folder (NAME.ogg, NAME.flac, NAME.mid or
+/// NAME.midi, tried in that order): then that file is decoded by the mixer and loops instead. A
+/// file the mixer cannot decode is reported in one line and the synthesised track plays.
 ///
 /// When the sound device cannot be opened (no sound card, no driver), it says so in one line on
 /// the console and carries on silent: the game does not notice, and every level is kept as the
@@ -29,9 +34,13 @@ class MixerAudio final : public AudioBackend {
 public:
     static constexpr int SAMPLE_RATE = MusicSynth::DEFAULT_SAMPLE_RATE;
 
+    /// The endings of the music files that replace a synthesised track, in the order tried.
+    static constexpr const char* DROP_IN_ENDINGS[] = {".ogg", ".flac", ".mid", ".midi"};
+
     /// Opens the sound device. The clock, if given, times the level history and must outlive
-    /// the backend.
-    explicit MixerAudio(MusicSynth music, const VirtualClock* clock = nullptr);
+    /// the backend. `dropInDir`, if given, is searched for files that replace tracks.
+    explicit MixerAudio(MusicSynth music, const VirtualClock* clock = nullptr,
+                        std::optional<std::filesystem::path> dropInDir = std::nullopt);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -52,7 +61,8 @@ public:
     const SilentAudio& levels() const { return levels_; }
 
 private:
-    /// A track's samples and the SDL_mixer chunk that plays them in place.
+    /// A track's samples and the SDL_mixer chunk that plays them in place (or, for a dropped-in
+    /// file, a chunk that holds its own decoded samples).
     struct Sound {
         std::vector<std::int16_t> samples;
         Mix_Chunk* chunk = nullptr;
@@ -60,9 +70,12 @@ private:
 
     bool openDevice();
     Mix_Chunk* chunkFor(std::string_view trackName);
+    std::optional<std::filesystem::path> dropInFile(std::string_view trackName) const;
+    Mix_Chunk* droppedInChunk(std::string_view trackName) const;
     void applyVolume(SourceId source);
 
     MusicSynth music_;
+    std::optional<std::filesystem::path> dropInDir_;
     SilentAudio levels_;
     bool open_ = false;
     int sampleRate_ = SAMPLE_RATE;

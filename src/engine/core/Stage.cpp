@@ -65,8 +65,28 @@ bool Stage::reaches(const DisplayObject& object, Point p) const {
 }
 
 bool Stage::wantsHandCursor() const {
-    for (const DisplayObject* o = hitTarget(pointer_); o; o = o->parent()) {
+    const DisplayObject* o = hitTarget(pointer_);
+    // A tap bubbles: the first listener up the chain is the one that would hear it.
+    while (o && !o->hasEventListener(PointerEvent::TAP)) o = o->parent();
+    for (; o; o = o->parent()) {
         if (o->handCursor()) return true;
+    }
+    return false;
+}
+
+bool Stage::takesTaps(const DisplayObject& object) const {
+    if (!object.visibleOnStage() || !object.hasEventListener(PointerEvent::TAP)) return false;
+    const Rect bounds = object.stageBounds();
+    if (bounds.empty()) return false;
+    // The centre first, then a grid over the bounds, for shapes that leave their centre open.
+    if (reaches(object, bounds.center())) return true;
+    constexpr int kSteps = 4;
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            const Point p{bounds.x + bounds.w * (0.05f + 0.9f * static_cast<float>(i) / kSteps),
+                          bounds.y + bounds.h * (0.05f + 0.9f * static_cast<float>(j) / kSteps)};
+            if (reaches(object, p)) return true;
+        }
     }
     return false;
 }

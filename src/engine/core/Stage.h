@@ -28,8 +28,15 @@ public:
     DisplayObject* hitTarget(Point p) const;
     /// Whether a press at the point would reach the object (hit it or something inside it).
     bool reaches(const DisplayObject& object, Point p) const;
-    /// Whether the pointer should show a hand at its last position.
+    /// Whether the pointer should show a hand at its last position: only over something that
+    /// takes taps (a tap there reaches a tap listener) and that, or an ancestor, asks for the hand.
     bool wantsHandCursor() const;
+    /// Whether a tap can reach a tap listener of the object somewhere on its bounds: it is
+    /// visible, input gets to it through every ancestor, and nothing lies on top everywhere.
+    bool takesTaps(const DisplayObject& object) const;
+    /// Forgets the press under way, so that its release is no tap (a long press that did
+    /// something else).
+    void cancelPress() { pressed_.reset(); }
     Point pointer() const { return pointer_; }
 
     /// The text input that typed text goes to: an editable field gets it when pressed, and

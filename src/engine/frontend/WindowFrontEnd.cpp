@@ -1,6 +1,11 @@
 #include "engine/frontend/WindowFrontEnd.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
@@ -21,6 +26,7 @@ WindowFrontEnd::WindowFrontEnd(Platform& platform) : platform_(platform) {
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    if (window_ && settingsFile_) settings_.save(*settingsFile_);
     // Everything made by SDL's video goes before video itself is stopped.
     painter_.reset();
     handCursor_.reset();
@@ -35,10 +41,20 @@ Result<bool> WindowFrontEnd::open() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{sdlError("cannot start video")};
     videoStarted_ = true;
+    if (!videoIsReal()) {
+        return Error{std::string("no display to open a window on (the video system found only ") +
+                     SDL_GetCurrentVideoDriver() + ")"};
+    }
+    if (settingsFile_) settings_ = WindowSettings::load(*settingsFile_, settings_);
+    settings_.width = std::max(settings_.width, MIN_WIDTH);
+    settings_.height = std::max(settings_.height, MIN_HEIGHT);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (settings_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_.reset(SDL_CreateWindow("Corvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   INITIAL_WIDTH, INITIAL_HEIGHT,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   settings_.width, settings_.height, flags));
     if (!window_) return Error{sdlError("cannot open the window")};
+    SDL_SetWindowMinimumSize(window_.get(), MIN_WIDTH, MIN_HEIGHT);
+    setIcon();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // Machines without a usable GPU driver still play, drawn by the CPU.
@@ -52,12 +68,45 @@ Result<bool> WindowFrontEnd::open() {
         framePeriodMs_ = 1000.0 / mode.refresh_rate;
     }
     // The window manager may have given a size other than the one asked for.
-    int w = INITIAL_WIDTH, h = INITIAL_HEIGHT;
+    int w = settings_.width, h = settings_.height;
     SDL_GetWindowSize(window_.get(), &w, &h);
     resize(w, h);
     SDL_StartTextInput();
     lastLoop_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+// Without a display SDL falls back on drivers that draw nowhere; a player would see nothing. A
+// driver asked for by name (tests, a virtual frame buffer) is taken as it is.
+bool WindowFrontEnd::videoIsReal() const {
+    if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void WindowFrontEnd::setIcon() {
+    if (!iconFile_) return;
+    constexpr int kIconSize = 128;
+    SDL_RWops* in = SDL_RWFromFile(iconFile_->c_str(), "rb");
+    SDL_Surface* icon = nullptr;
+    if (in && iconFile_->extension() == ".svg") {
+        icon = IMG_LoadSizedSVG_RW(in, kIconSize, kIconSize);
+    } else if (in) {
+        icon = IMG_Load_RW(in, 0);
+    }
+    if (in) SDL_RWclose(in);
+    if (!icon) {
+        std::fprintf(stderr, "window icon %s cannot be read: %s\n", iconFile_->c_str(),
+                     SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+}
+
+void WindowFrontEnd::setFullscreen(bool on) {
+    settings_.fullscreen = on;
+    if (window_) SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void WindowFrontEnd::runUntilClosed() {
@@ -77,6 +126,7 @@ double WindowFrontEnd::loopOnce(double maxGameMs) {
     const double step = std::min({millisBetween(lastLoop_, start), MAX_STEP_MS, maxGameMs});
     lastLoop_ = start;
     pumpEvents();
+    outlines_.update(static_cast<double>(SDL_GetTicks64()));
     if (step > 0 && !closed_) platform_.advance(step);
     if (platform_.application().exitRequested()) closed_ = true;
     updateCursor();
@@ -113,6 +163,9 @@ void WindowFrontEnd::handleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             handleKey(event.key);
             break;
+        case SDL_KEYUP:
+            handleKeyUp(event.key);
+            break;
         case SDL_TEXTINPUT:
             if (textInput_) textInput_(event.text.text);
             break;
@@ -135,6 +188,8 @@ void WindowFrontEnd::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+            // The key's release goes to another window.
+            outlines_.keyUp();
             setActive(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -142,6 +197,8 @@ void WindowFrontEnd::handleWindowEvent(const SDL_WindowEvent& event) {
             setActive(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // The size remembered is the window's own, not the screen's.
+            if (!settings_.fullscreen) settings_.width = event.data1, settings_.height = event.data2;
             resize(event.data1, event.data2);
             break;
         default:
@@ -158,7 +215,14 @@ void WindowFrontEnd::setActive(bool active) {
 
 void WindowFrontEnd::handleKey(const SDL_KeyboardEvent& event) {
     if (event.repeat) return;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     switch (event.keysym.scancode) {
+        case SDL_SCANCODE_F11:
+            setFullscreen(!settings_.fullscreen);
+            break;
+        case SDL_SCANCODE_TAB:
+            outlines_.keyDown();
+            break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
             platform_.application().sendKey(KeyEvent::Key::Back);
@@ -168,11 +232,19 @@ void WindowFrontEnd::handleKey(const SDL_KeyboardEvent& event) {
             break;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-            if (textInput_) textInput_("\n");
+            if (alt) {
+                setFullscreen(!settings_.fullscreen);
+            } else if (textInput_) {
+                textInput_("\n");
+            }
             break;
         default:
             break;
     }
+}
+
+void WindowFrontEnd::handleKeyUp(const SDL_KeyboardEvent& event) {
+    if (event.keysym.scancode == SDL_SCANCODE_TAB) outlines_.keyUp();
 }
 
 // Mouse positions are window coordinates, which high-density screens spread over more pixels.
@@ -201,8 +273,20 @@ void WindowFrontEnd::handleFinger(const SDL_TouchFingerEvent& event) {
     const Uint32 type = event.type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
                         : event.type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
                                                      : SDL_MOUSEMOTION;
-    if (event.type == SDL_FINGERUP) finger_.reset();
-    pointer(type, {event.x * static_cast<float>(pixelW_), event.y * static_cast<float>(pixelH_)});
+    const Point pixels{event.x * static_cast<float>(pixelW_), event.y * static_cast<float>(pixelH_)};
+    const double now = static_cast<double>(event.timestamp);
+    if (event.type == SDL_FINGERDOWN) {
+        outlines_.pressStarted(viewport_.toStage(pixels), now);
+    } else if (event.type == SDL_FINGERMOTION) {
+        outlines_.pressMoved(viewport_.toStage(pixels));
+        outlines_.update(now);
+    } else {
+        finger_.reset();
+        outlines_.update(now);
+        // A press that showed the outlines only showed them: its release taps nothing.
+        if (outlines_.pressEnded()) platform_.stage().cancelPress();
+    }
+    pointer(type, pixels);
 }
 
 // `pixels` are the renderer's, in which the viewport places the stage.
@@ -241,6 +325,7 @@ void WindowFrontEnd::draw() {
     painter_->setViewport(viewport_);
     painter_->beginFrame();
     stageRenderer_.render(platform_.stage(), *painter_);
+    if (outlines_.shown()) outlinePainter_.draw(platform_.stage(), *painter_);
     painter_->endFrame();
     SDL_RenderPresent(renderer_.get());
 }

@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include <filesystem>
+
 #include "engine/core/Result.h"
+#include "engine/frontend/OutlineSwitch.h"
+#include "engine/frontend/WindowSettings.h"
+#include "engine/render/HotspotOutlines.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
 
@@ -22,6 +27,11 @@ class SdlPainter;
 /// display's refresh rate, scaled to fit the window with black bars, and mouse, touch, keys and
 /// window focus become the game's input and lifecycle notices.
 ///
+/// F11 and Alt+Enter switch full screen on and off; the window cannot be made smaller than the
+/// size at which the smallest text stays readable. Holding Tab, or a long press on a touch
+/// screen, outlines everything that takes a tap. Given a settings file, the window opens with
+/// the size and full-screen state it was left in.
+///
 /// Each loop, in this order: window events are turned into input, game time advances by the
 /// real time since the last loop (capped, so that a stall does not fast-forward the game), the
 /// stage is drawn and shown.
@@ -29,6 +39,9 @@ class WindowFrontEnd {
 public:
     static constexpr int INITIAL_WIDTH = 1200;
     static constexpr int INITIAL_HEIGHT = 800;
+    /// The smallest window: the stage at 0.8 of its size, where 12-unit labels are 10 pixels.
+    static constexpr int MIN_WIDTH = 480;
+    static constexpr int MIN_HEIGHT = 320;
     /// The most game time one loop lets pass, in milliseconds.
     static constexpr double MAX_STEP_MS = 250;
 
@@ -36,6 +49,11 @@ public:
     ~WindowFrontEnd();
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    /// Where the window's size and full-screen state are kept between runs; none: not kept.
+    void setSettingsFile(std::filesystem::path file) { settingsFile_ = std::move(file); }
+    /// The window's icon, an SVG or a picture file; a missing one is reported and skipped.
+    void setIconFile(std::filesystem::path file) { iconFile_ = std::move(file); }
 
     /// Starts SDL's video, opens the window and its renderer (accelerated with vsync, else
     /// software). The error says what could not be made.
@@ -61,6 +79,12 @@ public:
     void handleEvent(const SDL_Event& event);
     /// Where the stage lies in the window's pixels.
     const Viewport& viewport() const { return viewport_; }
+    /// Whether the window is full screen (asked for, before open()).
+    bool fullscreen() const { return settings_.fullscreen; }
+    /// Whether the hotspot outlines are showing.
+    bool outlinesShown() const { return outlines_.shown(); }
+    /// What the window would remember now.
+    const WindowSettings& settings() const { return settings_; }
 
 private:
     struct WindowCloser {
@@ -77,6 +101,10 @@ private:
     void pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
+    void handleKeyUp(const SDL_KeyboardEvent& event);
+    void setFullscreen(bool on);
+    void setIcon();
+    bool videoIsReal() const;
     void handleMouse(const SDL_Event& event);
     void handleFinger(const SDL_TouchFingerEvent& event);
     void pointer(Uint32 type, Point pixels);
@@ -108,6 +136,12 @@ private:
     std::optional<SDL_FingerID> finger_;
     std::uint64_t lastLoop_ = 0;
     double framePeriodMs_ = 1000.0 / 60;
+    std::optional<std::filesystem::path> settingsFile_;
+    std::optional<std::filesystem::path> iconFile_;
+    /// The windowed size and the full-screen state, as they will be remembered.
+    WindowSettings settings_{INITIAL_WIDTH, INITIAL_HEIGHT, false};
+    OutlineSwitch outlines_;
+    HotspotOutlines outlinePainter_;
     std::function<void(std::string_view)> textInput_;
 };
 

@@ -17,6 +17,8 @@ namespace {
 constexpr int kEllipseCorners = 64;
 // Outline width in the owner's units; art descriptions give no width of their own.
 constexpr float kStrokeWidth = 1;
+// Below this size (in stage units) a caption is not shrunk further.
+constexpr float kSmallestCaption = 9;
 
 // Where a point of an arrow drawn pointing right in the unit square (u from tail to tip, v
 // across) lands for an arrow pointing `shape`'s way within the rectangle.
@@ -28,6 +30,15 @@ Point arrowPoint(const std::string& shape, const Rect& r, float u, float v) {
 }
 
 bool isArrow(const std::string& shape) { return shape.starts_with("arrow-"); }
+
+// Blanks and Chinese text (any non-ASCII character, taken broadly) give the layouter places to
+// break a line other than inside a word.
+bool breaksBetweenWords(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c == ' ' || c >= 0x80) return true;
+    }
+    return false;
+}
 
 // The outline of a simple polygon (convex or not) as one thin quad per edge, laid inside the
 // edge so the stroke stays within the shape's area as a rectangle's does.
@@ -114,6 +125,7 @@ void PlaceholderArt::draw(Painter& painter, const Transform& transform, const Ar
     }
     if (caption.empty() || art.captionColor.transparent() || !Platform::installed()) return;
     const TextLayout& layout = captionLayout(caption, art);
+    if (layout.lines.empty()) return;
     Transform at = transform;
     at.tx += (art.rect.x + (art.rect.w - layout.width) / 2) * transform.sx;
     at.ty += (art.rect.y + (art.rect.h - layout.height) / 2) * transform.sy;
@@ -122,26 +134,51 @@ void PlaceholderArt::draw(Painter& painter, const Transform& transform, const Ar
 
 const TextLayout& PlaceholderArt::captionLayout(const std::string& caption,
                                                 const ArtDefinition& art) {
-    // Areas narrower than two characters would stack a caption one letter per line; such a
-    // caption is left on one line to run over the edges instead.
-    const float wrap = art.rect.w >= 2 * art.captionSize ? art.rect.w : 0;
+    const Size room = captionRoom(art);
     if (version_ > 0 && caption == laidOutCaption_ && art.captionSize == laidOutSize_ &&
-        wrap == laidOutWidth_ && art.captionColor == laidOutColor_) {
+        room.w == laidOutRoom_.w && room.h == laidOutRoom_.h &&
+        art.captionColor == laidOutColor_) {
         return layout_;
     }
-    TextStyle style;
-    style.size = art.captionSize;
-    style.color = art.captionColor;
-    LayoutOptions options;
-    options.wrapWidth = wrap;
-    options.align = TextAlign::Center;
-    layout_ = TextLayouter(Platform::get().fonts()).layout({TextSpan{caption, style}}, options);
+    // The caption shrinks until it fits inside its shape; one that fits at no readable size is
+    // left out rather than drawn over the edges (a small marker is known by its place).
+    layout_ = {};
+    const float smallest = std::min(art.captionSize, kSmallestCaption);
+    TextLayouter layouter(Platform::get().fonts());
+    for (float size = art.captionSize; size >= smallest; size -= 1) {
+        TextStyle style;
+        style.size = size;
+        style.color = art.captionColor;
+        LayoutOptions options;
+        options.align = TextAlign::Center;
+        // One line first; more only where lines can break between words or characters, since
+        // the layouter would split a single Latin word.
+        TextLayout tried = layouter.layout({TextSpan{caption, style}}, options);
+        if (tried.width > room.w && breaksBetweenWords(caption)) {
+            options.wrapWidth = room.w;
+            tried = layouter.layout({TextSpan{caption, style}}, options);
+        }
+        if (tried.width <= room.w && tried.height <= room.h) {
+            layout_ = std::move(tried);
+            break;
+        }
+    }
     laidOutCaption_ = caption;
     laidOutSize_ = art.captionSize;
-    laidOutWidth_ = wrap;
+    laidOutRoom_ = room;
     laidOutColor_ = art.captionColor;
     ++version_;
     return layout_;
+}
+
+// The part of the shape that a caption may cover: the rectangle inside an ellipse, the middle
+// band of an arrow, a small margin inside a rectangle.
+PlaceholderArt::Size PlaceholderArt::captionRoom(const ArtDefinition& art) {
+    const float w = art.rect.w, h = art.rect.h;
+    if (art.shape == "ellipse") return {w * 0.7f, h * 0.7f};
+    if (art.shape == "arrow-left" || art.shape == "arrow-right") return {w * 0.7f, h * 0.4f};
+    if (art.shape == "arrow-up" || art.shape == "arrow-down") return {w * 0.4f, h * 0.7f};
+    return {std::max(0.0f, w - 4), std::max(0.0f, h - 2)};
 }
 
 }  // namespace engine

@@ -214,3 +214,46 @@ TEST(MixerAudioOnDisk, WritesTheMusicAtOwnVolumeTimesMaster) {
     EXPECT_EQ(heard[3], 0) << "master at 0 is silence";
     EXPECT_EQ(heard[4], 0) << "own volume 0 is silence";
 }
+
+namespace {
+
+// The decoded length of a chunk, in seconds of the device's 16-bit stereo.
+double secondsOf(int channel) {
+    Mix_Chunk* chunk = Mix_GetChunk(channel);
+    return chunk ? chunk->alen / (4.0 * MixerAudio::SAMPLE_RATE) : 0;
+}
+
+}  // namespace
+
+TEST_F(MixerAudioOnDummy, AMusicFileOfTheTracksNameReplacesTheSynthesisedTrackAndLoops) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("corvane-music-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path samples = std::filesystem::path(CORVANE_TEST_DATA) / "music";
+    // Half a second of tone each; the synthesised chord is a second long.
+    std::filesystem::copy_file(samples / "Tone.ogg", dir / "Chord.ogg");
+    std::filesystem::copy_file(samples / "Tone.flac", dir / "Other.flac");
+    std::ofstream(dir / "Broken.ogg") << "not music at all";
+    {
+        MixerAudio audio(chordMusic(), nullptr, dir);
+        ASSERT_TRUE(audio.soundOn());
+        const SourceId chord = audio.createSource("Chord");
+        ::testing::internal::CaptureStderr();
+        const SourceId other = audio.createSource("Other");
+        const SourceId broken = audio.createSource("Broken");
+        audio.start(chord);
+        audio.start(other);
+        audio.start(broken);
+        const std::string console = ::testing::internal::GetCapturedStderr();
+        EXPECT_NEAR(secondsOf(audio.channelOf(chord)), 0.5, 0.01) << "the OGG file plays";
+        EXPECT_NEAR(secondsOf(audio.channelOf(other)), 0.5, 0.05) << "the FLAC file plays";
+        EXPECT_TRUE(Mix_Playing(audio.channelOf(chord)));
+        // Loops for ever, as a synthesised track: after its length it still plays.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_TRUE(Mix_Playing(audio.channelOf(chord)));
+        EXPECT_EQ(console.find("no music named Other"), std::string::npos) << console;
+        EXPECT_NE(console.find("Broken.ogg cannot be played"), std::string::npos) << console;
+        EXPECT_TRUE(Mix_Playing(audio.channelOf(broken))) << "the stand-in plays instead";
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,4 +174,111 @@ TEST_F(WindowInput, TypedTextGoesToTheHookAndQuitClosesTheWindow) {
     quit.type = SDL_QUIT;
     send(quit);
     EXPECT_TRUE(window.closed());
+}
+
+namespace {
+
+class WindowComforts : public WindowInput {
+protected:
+    void keyWith(Uint32 type, SDL_Scancode code, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mod;
+        send(e);
+    }
+    void fingerAt(Uint32 type, float x, float y, Uint32 ms) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.timestamp = ms;
+        send(e);
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowComforts, F11AndAltEnterSwitchFullScreenAndTheWindowedSizeIsKept) {
+    std::string typed;
+    window.setTextInputHandler([&](std::string_view text) { typed += text; });
+    resize(900, 700);
+    keyWith(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    EXPECT_TRUE(window.fullscreen());
+    resize(1920, 1080);  // the screen's size while full screen
+    keyWith(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    EXPECT_FALSE(window.fullscreen());
+    keyWith(SDL_KEYDOWN, SDL_SCANCODE_RETURN);  // without Alt it is typing
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_EQ(typed, "\n");
+    EXPECT_EQ(window.settings().width, 900);
+    EXPECT_EQ(window.settings().height, 700);
+    // The stage keeps its aspect at any size.
+    resize(1920, 1080);
+    EXPECT_NEAR(window.viewport().scale, 2.7, 1e-4);
+}
+
+TEST_F(WindowComforts, TabHeldShowsTheOutlinesUntilReleasedOrTheWindowLosesFocus) {
+    EXPECT_FALSE(window.outlinesShown());
+    keyWith(SDL_KEYDOWN, SDL_SCANCODE_TAB);
+    EXPECT_TRUE(window.outlinesShown());
+    keyWith(SDL_KEYUP, SDL_SCANCODE_TAB);
+    EXPECT_FALSE(window.outlinesShown());
+    keyWith(SDL_KEYDOWN, SDL_SCANCODE_TAB);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(window.outlinesShown());
+}
+
+TEST_F(WindowComforts, ALongStillPressShowsTheOutlinesAndTapsNothing) {
+    // On the target (stage 300,200): a second held still shows the outlines, and lifting hides
+    // them without a tap.
+    fingerAt(SDL_FINGERDOWN, 0.5f, 0.5f, 1000);
+    fingerAt(SDL_FINGERMOTION, 0.501f, 0.5f, 1500);
+    EXPECT_FALSE(window.outlinesShown());
+    fingerAt(SDL_FINGERMOTION, 0.502f, 0.5f, 2000);
+    EXPECT_TRUE(window.outlinesShown());
+    fingerAt(SDL_FINGERUP, 0.502f, 0.5f, 2600);
+    EXPECT_FALSE(window.outlinesShown());
+    EXPECT_EQ(taps, 0);
+    // A short press taps; a long one that drags is no long press.
+    fingerAt(SDL_FINGERDOWN, 0.5f, 0.5f, 3000);
+    fingerAt(SDL_FINGERUP, 0.5f, 0.5f, 3200);
+    EXPECT_EQ(taps, 1);
+    fingerAt(SDL_FINGERDOWN, 0.45f, 0.45f, 4000);
+    fingerAt(SDL_FINGERMOTION, 0.55f, 0.55f, 4300);
+    fingerAt(SDL_FINGERMOTION, 0.5f, 0.5f, 5500);
+    EXPECT_FALSE(window.outlinesShown());
+}
+
+TEST(WindowSettingsFile, RoundTripsAndSurvivesDamage) {
+    const auto dir = testing_support::TestPlatform::freshDataDir();
+    const auto file = dir / "config" / "window.conf";
+    const WindowSettings defaults{1200, 800, false};
+    EXPECT_EQ(WindowSettings::load(file, defaults).width, 1200) << "no file: the defaults";
+    WindowSettings{1000, 640, true}.save(file);
+    const WindowSettings back = WindowSettings::load(file, defaults);
+    EXPECT_EQ(back.width, 1000);
+    EXPECT_EQ(back.height, 640);
+    EXPECT_TRUE(back.fullscreen);
+
+    struct Case {
+        const char* text;
+        int width, height;
+        bool fullscreen;
+    };
+    const Case damaged[] = {
+        {"width -5\nheight 99999999\nfullscreen maybe\n", 1200, 800, false},
+        {"width 700\n\x01\x02garbage\nheight 500", 700, 500, false},
+        {"", 1200, 800, false},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(file, std::ios::trunc) << c.text;
+        const WindowSettings got = WindowSettings::load(file, defaults);
+        EXPECT_EQ(got.width, c.width);
+        EXPECT_EQ(got.height, c.height);
+        EXPECT_EQ(got.fullscreen, c.fullscreen);
+    }
+    std::filesystem::remove_all(dir);
 }
