@@ -10,8 +10,7 @@
 
 ConfirmPanel::ConfirmPanel() {
     setName("confirmPanel");
-    addedListener_ =
-        addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdded(); });
+    addedListener_ = {*this, engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAdded(); }};
 }
 
 ConfirmPanel::~ConfirmPanel() = default;
@@ -41,14 +40,13 @@ void ConfirmPanel::create(const std::string& question, std::function<void()> con
     mainMovie_->addChild(cancleBtn_);
     mainMovie_->setMouseEnabled(false);
     mainMovie_->setMouseChildren(false);
-    confirmListener_ = confirmBtn_->addEventListener(engine::PointerEvent::TAP,
-                                                     [this](engine::Event&) { confirmTapped(); });
-    cancelListener_ = cancleBtn_->addEventListener(engine::PointerEvent::TAP,
-                                                   [this](engine::Event&) { close(); });
+    confirmListener_ = {*confirmBtn_, engine::PointerEvent::TAP,
+                        [this](engine::Event&) { confirmTapped(); }};
+    cancelListener_ = {*cancleBtn_, engine::PointerEvent::TAP, [this](engine::Event&) { close(); }};
 }
 
 void ConfirmPanel::onAdded() {
-    removeEventListener(addedListener_);
+    addedListener_.cancel();
     // The fade-in has switched input off; the panel itself takes taps at once so that nothing
     // beneath it can be reached while it fades in.
     setMouseEnabled(true);
@@ -78,17 +76,16 @@ void ConfirmPanel::confirmTapped() {
 }
 
 void ConfirmPanel::close() {
-    if (!mainMovie_ || closeListener_) return;
+    if (!mainMovie_ || closeListener_.active()) return;
     mainMovie_->setMouseEnabled(false);
     mainMovie_->setMouseChildren(false);
-    closeListener_ =
-        addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event&) { stepClose(); });
+    closeListener_ = {*this, engine::Event::ENTER_FRAME, [this](engine::Event&) { stepClose(); }};
 }
 
 void ConfirmPanel::stepClose() {
     setAlpha(alpha() - alpha() / 2);
     if (alpha() >= CLOSED_BELOW) return;
-    removeEventListener(closeListener_);
+    closeListener_.cancel();
     auto self = shared_from_this();
     dispatch(engine::Event::CLOSE);
     if (parent()) parent()->removeChild(this);
@@ -96,9 +93,9 @@ void ConfirmPanel::stepClose() {
 
 void ConfirmPanel::onRemovedFromStage() {
     FadeSprite::onRemovedFromStage();
-    if (closeListener_) removeEventListener(closeListener_);
-    if (confirmBtn_) confirmBtn_->removeEventListener(confirmListener_);
-    if (cancleBtn_) cancleBtn_->removeEventListener(cancelListener_);
+    closeListener_.cancel();
+    confirmListener_.cancel();
+    cancelListener_.cancel();
     if (bg_) removeChild(bg_.get());
     if (mainMovie_) removeChild(mainMovie_.get());
     bg_.reset();

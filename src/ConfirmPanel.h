@@ -29,7 +29,7 @@ public:
     TextLink* confirmBtn() const { return confirmBtn_.get(); }
     TextLink* cancleBtn() const { return cancleBtn_.get(); }
     const std::string& label() const { return label_; }
-    bool settling() const override { return FadeSprite::settling() || closeListener_ != 0; }
+    bool settling() const override { return FadeSprite::settling() || closeListener_.active(); }
 
 protected:
     void activate() override;
@@ -47,8 +47,8 @@ private:
     std::shared_ptr<engine::Shape> bg_;
     std::string label_;
     std::function<void()> confirmHandler_;
-    engine::ListenerId addedListener_ = 0;
-    engine::ListenerId closeListener_ = 0;
-    engine::ListenerId confirmListener_ = 0;
-    engine::ListenerId cancelListener_ = 0;
+    engine::Subscription addedListener_;
+    engine::Subscription closeListener_;
+    engine::Subscription confirmListener_;
+    engine::Subscription cancelListener_;
 };
