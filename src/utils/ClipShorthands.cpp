@@ -315,6 +315,20 @@ ChildDefinition skipButton(const AreaStyle& style) {
 
 }  // namespace
 
+namespace {
+
+// Names the clip and draws its backdrop in the look of its area; returns that look.
+const AreaStyle* startClip(const ElementReader& r, LibraryContext& context, ClipDefinition& clip) {
+    clip.className = r.text("class");
+    const AreaStyle* style = context.area(r.required("area"), r);
+    static const AreaStyle kFallback;
+    if (!style) style = &kFallback;
+    clip.art = backdrop(r, *style, clip.className);
+    return style;
+}
+
+}  // namespace
+
 LibraryShorthands ClipShorthands::forGame() {
     LibraryShorthands shorthands;
     shorthands.byElement["scene"] = &ClipShorthands::expandScene;
@@ -326,11 +340,7 @@ ClipDefinition ClipShorthands::expandScene(const ElementReader& element, Library
     element.allowOnly({"class", "area", "pairs", "caption", "fill"});
     const ElementReader& r = element;
     ClipDefinition clip;
-    clip.className = r.text("class");
-    const AreaStyle* style = context.area(r.required("area"), r);
-    static const AreaStyle kFallback;
-    if (!style) style = &kFallback;
-    clip.art = backdrop(r, *style, clip.className);
+    const AreaStyle* style = startClip(r, context, clip);
     std::vector<Segment> segments = sceneSegments(r);
     if (!placeSegments(r, segments)) segments.clear();
     layOutScene(clip, segments);
@@ -361,11 +371,7 @@ ClipDefinition ClipShorthands::expandMovie(const ElementReader& element, Library
                        "skip"});
     const ElementReader& r = element;
     ClipDefinition clip;
-    clip.className = r.text("class");
-    const AreaStyle* style = context.area(r.required("area"), r);
-    static const AreaStyle kFallback;
-    if (!style) style = &kFallback;
-    clip.art = backdrop(r, *style, clip.className);
+    const AreaStyle* style = startClip(r, context, clip);
     if (!r.has("end")) {
         r.fail("<movie> needs end, the frame where the body stops");
         clip.frames.resize(1);
