@@ -38,6 +38,8 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
+    // Asked of every object at every tick, and most objects have no listener at all.
+    if (listeners_.empty()) return false;
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const Entry& e) { return !e.removed && e.type == type; });
 }
