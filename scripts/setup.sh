@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  g++ cmake ninja-build pkg-config libgtest-dev
+  g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev
   libpugixml-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   fonts-wqy-microhei fontconfig xvfb xauth python3 imagemagick

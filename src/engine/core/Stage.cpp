@@ -194,10 +194,9 @@ void Stage::noteDestroyed(const DisplayObject* object) {
     if (ticking_) ticking_->destroyedThisTick_.push_back(object);
 }
 
-bool Stage::destroyedThisTick(const DisplayObject* object) const {
-    return !destroyedThisTick_.empty() &&
-           std::find(destroyedThisTick_.begin(), destroyedThisTick_.end(), object) !=
-               destroyedThisTick_.end();
+bool Stage::destroyedEarlierThisTick(const DisplayObject* object) const {
+    return std::find(destroyedThisTick_.begin(), destroyedThisTick_.end(), object) !=
+           destroyedThisTick_.end();
 }
 
 void Stage::tick() {

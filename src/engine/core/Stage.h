@@ -54,7 +54,10 @@ private:
     void snapshotTree();
     void appendSubtree(DisplayObject& object);
     /// Whether an object of the tick's snapshot has been destroyed since it was taken.
-    bool destroyedThisTick(const DisplayObject* object) const;
+    bool destroyedThisTick(const DisplayObject* object) const {
+        return !destroyedThisTick_.empty() && destroyedEarlierThisTick(object);
+    }
+    bool destroyedEarlierThisTick(const DisplayObject* object) const;
     friend class DisplayObject;
     /// Called by every object as it is destroyed, so that a tick under way skips it.
     static void noteDestroyed(const DisplayObject* object);
