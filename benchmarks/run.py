@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs every benchmark of the game beside its bare baseline, interleaved, and prints one table.
 
-usage: bench/run.py BUILD_DIR [--runs N] [--build]
+usage: benchmarks/run.py BUILD_DIR [--runs N] [--build]
 Each figure is the ratio game / baseline of N interleaved pairs: its median, with min and max.
 """
 import json
@@ -39,7 +39,7 @@ def startup_rows(build, runs, data):
     script.write_text("advance 1\n")
     game = [str(build / "corvane"), "--data-dir", str(data / "store"), "--seed", "1",
             "--script", str(script)]
-    bare = [str(build / "bench" / "corvane_bare_startup")]
+    bare = [str(build / "benchmarks" / "corvane_bare_startup")]
     kinds = [("headless", game[:1] + ["--headless"] + game[1:], bare + ["headless"], {})]
     if os.environ.get("DISPLAY"):
         for renderer in ("software", "opengl"):
@@ -64,7 +64,7 @@ def startup_rows(build, runs, data):
 
 def benchmark_rows(build, runs):
     out = subprocess.run(
-        [str(build / "bench" / "corvane_bench"), f"--benchmark_repetitions={runs}",
+        [str(build / "benchmarks" / "corvane_bench"), f"--benchmark_repetitions={runs}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05",
          "--benchmark_format=json"],
         env=dict(os.environ, SDL_AUDIODRIVER="dummy"), capture_output=True, text=True, check=True)
