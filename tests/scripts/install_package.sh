@@ -47,7 +47,7 @@ appstreamcli validate --no-net --explain "$tmp/prefix/share/metainfo/org.corvane
 deb=$(ls "$tmp"/pkg/*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || { echo "cpack made no .deb:"; cat "$tmp/cpack.log"; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libpugixml1v5 fonts-wqy-microhei; do
+for needed in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsdl2-image-2.0-0 libcurl4 libpugixml1v5 fonts-wqy-microhei; do
   [[ "$depends" == *"$needed"* ]] || say_fail "the package does not depend on $needed: $depends"
 done
 # Every dependency can be met here, where the game runs.

@@ -52,6 +52,8 @@ public:
     void setMouseChildren(bool on) { mouseChildren_ = on; }
 
     Rect localBounds() const override;
+    Container* asContainer() override { return this; }
+    const Container* asContainer() const override { return this; }
 
 private:
     friend class Stage;

@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "engine/core/Container.h"
+#include "engine/core/Stage.h"
 
 namespace engine {
 
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() { Stage::noteDestroyed(this); }
 
 bool DisplayObject::visibleOnStage() const {
     if (!stage_) return false;

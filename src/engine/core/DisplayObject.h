@@ -90,6 +90,11 @@ public:
     /// Draws the object's own content; the renderer walks children, masks and opacity.
     virtual void paint(Painter& painter, const Transform& transform) const;
 
+    /// This object as a container, or null. The walks of every frame use this rather than a
+    /// dynamic_cast, which costs a comparison of type names per object.
+    virtual Container* asContainer() { return nullptr; }
+    virtual const Container* asContainer() const { return nullptr; }
+
     /// Steps the object's own timeline by one frame tick; only clips have one.
     virtual void advanceTimeline(std::uint64_t /*tick*/) {}
 

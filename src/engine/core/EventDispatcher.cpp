@@ -6,6 +6,7 @@ namespace engine {
 
 ListenerId EventDispatcher::addEventListener(std::string_view type, Listener listener) {
     ListenerId id = nextId_++;
+    if (type == Event::ENTER_FRAME) ++enterFrameListeners_;
     listeners_.push_back(
         Entry{id, std::string(type), std::make_shared<const Listener>(std::move(listener))});
     return id;
@@ -18,33 +19,35 @@ std::weak_ptr<const bool> EventDispatcher::lifeToken() {
 
 void EventDispatcher::removeEventListener(ListenerId id) {
     for (auto& e : listeners_) {
-        if (e.id == id && !e.removed) {
-            e.removed = true;
-            needsCompaction_ = true;
-        }
+        if (e.id == id && !e.removed) markRemoved(e);
     }
     compact();
 }
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
     for (auto& e : listeners_) {
-        if (e.type == type && !e.removed) {
-            e.removed = true;
-            needsCompaction_ = true;
-        }
+        if (e.type == type && !e.removed) markRemoved(e);
     }
     compact();
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& e : listeners_) e.removed = true;
-    needsCompaction_ = !listeners_.empty();
+    for (auto& e : listeners_) {
+        if (!e.removed) markRemoved(e);
+    }
     compact();
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
+    if (type == Event::ENTER_FRAME) return enterFrameListeners_ > 0;
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const Entry& e) { return !e.removed && e.type == type; });
+}
+
+void EventDispatcher::markRemoved(Entry& e) {
+    e.removed = true;
+    needsCompaction_ = true;
+    if (e.type == Event::ENTER_FRAME) --enterFrameListeners_;
 }
 
 void EventDispatcher::compact() {

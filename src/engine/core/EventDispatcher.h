@@ -56,10 +56,14 @@ private:
         bool removed = false;
     };
     void compact();
+    void markRemoved(Entry& e);
 
     std::vector<Entry> listeners_;
     int delivering_ = 0;
     bool needsCompaction_ = false;
+    // The stage asks every object at every tick whether it hears "enterFrame"; a count answers
+    // without comparing type names.
+    int enterFrameListeners_ = 0;
     ListenerId nextId_ = 1;
     std::shared_ptr<const bool> life_;
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Stage.h"
 
+#include <algorithm>
+
 #include "engine/core/PointerEvent.h"
 #include "engine/core/TextField.h"
 
@@ -15,7 +17,7 @@ bool coversPoint(const DisplayObject& o, Point p, const Transform& parent) {
     Point local = t.invert(p);
     if (o.maskRect() && !o.maskRect()->contains(local)) return false;
     if (o.hitsOwnContent(local)) return true;
-    if (auto* c = dynamic_cast<const Container*>(&o)) {
+    if (const Container* c = o.asContainer()) {
         for (const auto& child : c->children()) {
             if (coversPoint(*child, p, t)) return true;
         }
@@ -28,7 +30,7 @@ DisplayObject* pickFrom(DisplayObject& o, Point p, const Transform& parent) {
     Transform t = o.composeWith(parent);
     Point local = t.invert(p);
     if (o.maskRect() && !o.maskRect()->contains(local)) return nullptr;
-    auto* c = dynamic_cast<Container*>(&o);
+    Container* c = o.asContainer();
     if (c && !c->mouseChildren()) {
         return o.mouseEnabled() && coversPoint(o, p, parent) ? &o : nullptr;
     }
@@ -118,16 +120,16 @@ void Stage::updateHover(Point p) {
         o->dispatchEvent(out);
     }
     hovered_ = now ? now->weak_from_this() : std::weak_ptr<DisplayObject>{};
-    snapshot_.clear();
+    hoverChain_.clear();
     for (DisplayObject* o = now; o && o != this; o = o->parent()) {
         if (inChain(before.get(), o)) break;
-        snapshot_.push_back(o->shared_from_this());
+        hoverChain_.push_back(o->shared_from_this());
     }
-    for (auto it = snapshot_.rbegin(); it != snapshot_.rend(); ++it) {
+    for (auto it = hoverChain_.rbegin(); it != hoverChain_.rend(); ++it) {
         PointerEvent over(PointerEvent::OVER, p, false);
         (*it)->dispatchEvent(over);
     }
-    snapshot_.clear();
+    hoverChain_.clear();
 }
 
 void Stage::pointerDown(Point p) {
@@ -194,28 +196,46 @@ bool Stage::typeText(std::string_view utf8) {
     return true;
 }
 
+Stage* Stage::ticking_ = nullptr;
+
 void Stage::snapshotTree() {
     snapshot_.clear();
-    for (const auto& c : children()) appendSubtree(c);
+    for (const auto& c : children()) appendSubtree(*c);
 }
 
-void Stage::appendSubtree(const std::shared_ptr<DisplayObject>& object) {
-    snapshot_.push_back(object);
-    if (auto* c = dynamic_cast<Container*>(object.get())) {
-        for (const auto& child : c->children()) appendSubtree(child);
+void Stage::appendSubtree(DisplayObject& object) {
+    snapshot_.push_back(&object);
+    if (Container* c = object.asContainer()) {
+        for (const auto& child : c->children()) appendSubtree(*child);
     }
+}
+
+void Stage::noteDestroyed(const DisplayObject* object) {
+    if (ticking_) ticking_->destroyedThisTick_.push_back(object);
+}
+
+bool Stage::destroyedEarlierThisTick(const DisplayObject* object) const {
+    return std::find(destroyedThisTick_.begin(), destroyedThisTick_.end(), object) !=
+           destroyedThisTick_.end();
 }
 
 void Stage::tick() {
     ++ticks_;
     snapshotTree();
-    for (auto& o : snapshot_) {
-        if (o->onStage() && o->hasEventListener(Event::ENTER_FRAME))
-            o->dispatch(Event::ENTER_FRAME);
+    ticking_ = this;
+    // Hold an object while its listeners run: they may drop the last other reference to it.
+    for (DisplayObject* o : snapshot_) {
+        if (destroyedThisTick(o) || !o->onStage() || !o->hasEventListener(Event::ENTER_FRAME))
+            continue;
+        auto keep = o->shared_from_this();
+        o->dispatch(Event::ENTER_FRAME);
     }
-    for (auto& o : snapshot_) {
-        if (o->onStage()) o->advanceTimeline(ticks_);
+    for (DisplayObject* o : snapshot_) {
+        if (destroyedThisTick(o) || !o->onStage()) continue;
+        o->advanceTimeline(ticks_);
     }
+    ticking_ = nullptr;
+    destroyedThisTick_.clear();
     snapshot_.clear();
 }
 

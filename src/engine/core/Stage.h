@@ -59,7 +59,15 @@ private:
     void deliverPointer(std::string_view type, DisplayObject* target, Point p);
     void updateHover(Point p);
     void snapshotTree();
-    void appendSubtree(const std::shared_ptr<DisplayObject>& object);
+    void appendSubtree(DisplayObject& object);
+    /// Whether an object of the tick's snapshot has been destroyed since it was taken.
+    bool destroyedThisTick(const DisplayObject* object) const {
+        return !destroyedThisTick_.empty() && destroyedEarlierThisTick(object);
+    }
+    bool destroyedEarlierThisTick(const DisplayObject* object) const;
+    friend class DisplayObject;
+    /// Called by every object as it is destroyed, so that a tick under way skips it.
+    static void noteDestroyed(const DisplayObject* object);
 
     float width_;
     float height_;
@@ -68,8 +76,15 @@ private:
     std::weak_ptr<DisplayObject> pressed_;
     std::weak_ptr<DisplayObject> hovered_;
     std::weak_ptr<DisplayObject> focus_;
-    // Reused every tick so that a frame allocates nothing once the tree has been seen.
-    std::vector<std::shared_ptr<DisplayObject>> snapshot_;
+    // Reused so that a frame allocates nothing once the tree has been seen. The tick's snapshot
+    // holds plain pointers: sharing every object would cost two atomic counts per object per
+    // tick. A listener that frees objects is rare, and those objects are noted in
+    // destroyedThisTick_ and skipped.
+    std::vector<DisplayObject*> snapshot_;
+    std::vector<const DisplayObject*> destroyedThisTick_;
+    std::vector<std::shared_ptr<DisplayObject>> hoverChain_;
+    /// The stage whose tick is under way, if any.
+    static Stage* ticking_;
 };
 
 }  // namespace engine

@@ -49,7 +49,7 @@ void Renderer::draw(const DisplayObject& object, const Transform& parent, const 
 
     if (mask) painter.pushClip(visibleArea);
     object.paint(painter, t);
-    if (const auto* container = dynamic_cast<const Container*>(&object)) {
+    if (const Container* container = object.asContainer()) {
         const auto& children = container->children();
         for (std::size_t i = 0; i < children.size(); ++i)
             draw(*children[i], t, visibleArea, painter);

@@ -102,7 +102,9 @@ SDL_FRect SdlPainter::toPixels(const Rect& stageRect) const {
 }
 
 void SdlPainter::setDrawColor(Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An opaque colour blended gives the same pixels as one copied, but the software renderer
+    // takes its per-pixel blend path for every blended fill, several times slower.
+    SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
 }
 

@@ -94,6 +94,8 @@ void Clip::advanceTimeline(std::uint64_t tick) {
     if (arrivalTick_ == tick) return;  // jumped during this tick: hold the frame it reached
     int next = frame_ >= totalFrames() ? 1 : frame_ + 1;
     arrivalTick_ = tick;
+    // A cue's listener may drop the last other reference to the clip.
+    auto keep = shared_from_this();
     arrive(next, true);
 }
 
