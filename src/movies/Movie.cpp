@@ -15,6 +15,11 @@ void Movie::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
 
 void Movie::initButtons() {
     Scene::initButtons();
+    findSkipButton();
+}
+
+void Movie::findSkipButton() {
+    if (skipBtn_) skipBtn_->removeEventListener(skipListener_);
     skipBtn_ = getBtn("skipBtn");
     if (skipBtn_) {
         skipListener_ = skipBtn_->addEventListener(engine::PointerEvent::TAP,

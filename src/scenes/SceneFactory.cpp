@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "movies/WorldCutscene.h"
+#include "movies/general/CreditsMovie.h"
 #include "scenes/LoadScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/WorldCloseup.h"
@@ -33,6 +34,7 @@ struct Entry {
 constexpr std::array catalog{
     Entry{"LoadScene", &make<LoadScene>},
     Entry{"StartScene", &make<StartScene>},
+    Entry{"CreditsMovie", &make<CreditsMovie>},
 };
 
 const Entry* find(std::string_view className) {
