@@ -60,17 +60,6 @@ void showFrames(const Action& action, const Scene& scene) {
     }
 }
 
-void removeItems(std::string_view list, std::string_view usedItem) {
-    ItemManager& items = ItemManager::getInstance();
-    std::size_t at = 0;
-    while ((at = list.find_first_not_of(' ', at)) != std::string_view::npos) {
-        std::size_t end = std::min(list.find(' ', at), list.size());
-        std::string_view id = list.substr(at, end - at);
-        items.removeItem(id == "*" ? usedItem : id);
-        at = end;
-    }
-}
-
 }  // namespace
 
 void ReactionRunner::perform(const Action& action, Scene& scene, engine::DisplayObject* tapped) {
@@ -93,7 +82,8 @@ void ReactionRunner::performEffects(const Action& action, Scene& scene,
         ItemManager::getInstance().newItem(action.take);
     }
     if (!action.give.empty()) ItemManager::getInstance().newItem(action.give);
-    removeItems(action.remove, usedItem);
+    for (const std::string& id : action.removedItems())
+        ItemManager::getInstance().removeItem(id == "*" ? usedItem : std::string_view(id));
     showFrames(action, scene);
     if (!action.say.empty()) TextContentManager::getInstance().updateDiaSubtitle(action.say);
     if (!action.rule.empty() && !SceneFactory::rules().run(action.rule, scene, tapped)) {

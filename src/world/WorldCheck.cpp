@@ -42,17 +42,6 @@ int lineCount(std::string_view text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
-std::vector<std::string> idsIn(std::string_view list) {
-    std::vector<std::string> ids;
-    std::size_t at = 0;
-    while ((at = list.find_first_not_of(' ', at)) != std::string_view::npos) {
-        std::size_t end = std::min(list.find(' ', at), list.size());
-        ids.emplace_back(list.substr(at, end - at));
-        at = end;
-    }
-    return ids;
-}
-
 }  // namespace
 
 std::vector<std::string> WorldCheck::run(const Inputs& inputs) {
@@ -209,7 +198,7 @@ void WorldCheck::checkAction(const Action& action, const engine::ClipDefinition*
     for (const std::string* item : {&action.take, &action.give}) {
         if (!item->empty()) checkItem(*item, where);
     }
-    for (const std::string& item : idsIn(action.remove)) {
+    for (const std::string& item : action.removedItems()) {
         if (item != "*") checkItem(item, where);
     }
     if (leavingClip) {

@@ -63,6 +63,9 @@ struct Action {
     std::optional<GoTo> go;
     RowPlace place;
 
+    /// The ids of `remove`, one by one.
+    std::vector<std::string> removedItems() const;
+
     bool empty() const {
         return sets.empty() && take.empty() && give.empty() && remove.empty() && frames.empty() &&
                stops.empty() && say.empty() && rule.empty() && !go;
