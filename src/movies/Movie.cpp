@@ -14,6 +14,11 @@ void Movie::initScene(std::string id, std::shared_ptr<engine::Clip> clip) {
 
 void Movie::initButtons() {
     Scene::initButtons();
+    findSkipButton();
+}
+
+void Movie::findSkipButton() {
+    skipListener_.cancel();
     skipBtn_ = getBtn("skipBtn");
     if (skipBtn_) {
         skipListener_ = {*skipBtn_, engine::PointerEvent::TAP, [this](engine::Event&) { next(); }};

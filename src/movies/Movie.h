@@ -26,6 +26,8 @@ protected:
     void initScene(std::string id, std::shared_ptr<engine::Clip> clip);
     void initButtons() override;
     void initSubtitle(const std::string& subtitleId);
+    /// Hears the clip's current "skipBtn", for clips that show theirs late.
+    void findSkipButton();
     /// The cutscene is over or skipped. Subclasses call the base first, then switch on.
     virtual void next();
     void removedHandler() override;

@@ -22,6 +22,11 @@ WorldCutscene::WorldCutscene(std::shared_ptr<const World> world, const CutsceneR
     initScene(row_.id, createClip(row_.clipClass));
 }
 
+void WorldCutscene::initButtons() {
+    Movie::initButtons();
+    ReactionRunner::runAll(row_.built, *this);
+}
+
 void WorldCutscene::playIntro(const std::string& id) {
     Movie::playIntro(id);
     applyMusic(row_.musicAtStart);

@@ -19,6 +19,7 @@ public:
     void playIntro(const std::string& id = "") override;
 
 protected:
+    void initButtons() override;
     void introFinished() override;
     void next() override;
 

@@ -5,6 +5,7 @@
 
 #include "movies/Movie.h"
 #include "movies/WorldCutscene.h"
+#include "movies/general/CreditsMovie.h"
 #include "movies/general/ScoreListMovie.h"
 #include "movies/general/SubmitMovie.h"
 #include "scenes/LoadScene.h"
@@ -45,6 +46,7 @@ constexpr std::array catalog{
     entry<StartScene>("StartScene"),
     entry<ScoreListMovie>("ScoreListMovie"),
     entry<SubmitMovie>("SubmitMovie"),
+    entry<CreditsMovie>("CreditsMovie"),
 };
 
 const Entry* find(std::string_view className) {

@@ -16,6 +16,7 @@ WorldCloseup::WorldCloseup(std::shared_ptr<const World> world, const PlaceRow& r
 
 void WorldCloseup::initButtons() {
     ItemScene::initButtons();
+    ReactionRunner::runAll(row_.built, *this);
     initRows(row_, BACK_BUTTON);
     if (const HotspotRow* back = row_.hotspot(BACK_BUTTON)) captionHotspot(*back);
 }

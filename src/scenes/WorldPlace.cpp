@@ -11,6 +11,7 @@ WorldPlace::WorldPlace(std::shared_ptr<const World> world, const PlaceRow& row, 
 
 void WorldPlace::initButtons() {
     PlayableScene::initButtons();
+    ReactionRunner::runAll(row_.built, *this);
     initRows(row_);
 }
 

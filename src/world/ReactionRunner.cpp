@@ -22,6 +22,46 @@ void ReactionRunner::run(const Reaction& reaction, Scene& scene, engine::Display
     if (const Action* action = choose(reaction, scene)) perform(*action, scene, tapped);
 }
 
+void ReactionRunner::runAll(const std::vector<Reaction>& reactions, Scene& scene) {
+    for (const Reaction& reaction : reactions) run(reaction, scene, nullptr);
+}
+
+namespace {
+
+// A child clip of the scene: a hotspot or picture under "bg", else a child of the main clip.
+engine::Clip* childClip(const Scene& scene, const std::string& name) {
+    if (engine::Clip* clip = scene.getItem(name)) return clip;
+    return scene.getClip(name);
+}
+
+void showFrames(const Action& action, const Scene& scene) {
+    for (const FrameShown& shown : action.frames) {
+        engine::Clip* clip = childClip(scene, shown.child);
+        if (!clip) {
+            engine::ContentFaults::report(action.place.where() + ": scene " + scene.id() +
+                                          " has no clip " + shown.child);
+            continue;
+        }
+        bool number = !shown.frame.empty() &&
+                      shown.frame.find_first_not_of("0123456789") == std::string::npos;
+        if (number) {
+            clip->gotoAndStop(std::stoi(shown.frame));
+        } else {
+            clip->gotoAndStop(shown.frame);
+        }
+    }
+    for (const std::string& name : action.stops) {
+        if (engine::Clip* clip = childClip(scene, name)) {
+            clip->stop();
+        } else {
+            engine::ContentFaults::report(action.place.where() + ": scene " + scene.id() +
+                                          " has no clip " + name);
+        }
+    }
+}
+
+}  // namespace
+
 void ReactionRunner::perform(const Action& action, Scene& scene, engine::DisplayObject* tapped) {
     performEffects(action, scene, tapped);
     if (action.go) go(scene, *action.go);
@@ -45,8 +85,9 @@ void ReactionRunner::performEffects(const Action& action, Scene& scene,
         ItemManager::getInstance().newItem(action.take);
     }
     if (!action.give.empty()) ItemManager::getInstance().newItem(action.give);
-    if (!action.remove.empty())
-        ItemManager::getInstance().removeItem(action.remove == "*" ? usedItem : action.remove);
+    for (const std::string& id : action.removedItems())
+        ItemManager::getInstance().removeItem(id == "*" ? usedItem : std::string_view(id));
+    showFrames(action, scene);
     if (!action.say.empty()) TextContentManager::getInstance().updateDiaSubtitle(action.say);
     if (!action.rule.empty() && !SceneFactory::rules().run(action.rule, scene, tapped)) {
         engine::ContentFaults::report(action.place.where() + ": no rule named " + action.rule);

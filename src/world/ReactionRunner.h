@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "world/WorldRows.h"
 
@@ -17,8 +18,11 @@ public:
     static const Action* choose(const Reaction& reaction, const Scene& scene);
     /// Chooses and performs. `tapped` is the hotspot tapped, which a take hides.
     static void run(const Reaction& reaction, Scene& scene, engine::DisplayObject* tapped);
+    /// Runs each reaction of a scene's set-up in turn.
+    static void runAll(const std::vector<Reaction>& reactions, Scene& scene);
     static void perform(const Action& action, Scene& scene, engine::DisplayObject* tapped);
-    /// Everything an action does but its switch, in order: set, take, give, remove, say, rule.
+    /// Everything an action does but its switch, in order: set, take, give, remove, frame, stop,
+    /// say, rule.
     /// `usedItem` is what "*" removes (the item used or burned, in an item rule).
     static void performEffects(const Action& action, Scene& scene, engine::DisplayObject* tapped,
                                std::string_view usedItem = {});

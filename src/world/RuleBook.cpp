@@ -1,8 +1,13 @@
 #include "world/RuleBook.h"
 
+#include "movies/general/StoryRules.h"
+#include "scenes/hospital/MedicineRules.h"
+
 RuleBook RuleBook::game() {
     RuleBook book;
     // Each area adds its rules here as it joins the world.
+    MedicineRules::add(book);
+    StoryRules::add(book);
     return book;
 }
 

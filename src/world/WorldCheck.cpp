@@ -84,6 +84,7 @@ void WorldCheck::checkPlace(const PlaceRow& place) {
     if (place.kind == PlaceRow::Kind::Closeup && !place.hotspot("backBtn"))
         fault(place.place, "close-up " + place.id + " has no row for backBtn");
     for (const auto& row : place.hotspots) checkHotspot(place, bg, row);
+    for (const auto& built : place.built) checkReaction(built, main);
     checkReaction(place.entered, main);
 }
 
@@ -127,6 +128,7 @@ void WorldCheck::checkCutscene(const CutsceneRow& cutscene) {
     }
     checkMusic(cutscene.musicAtStart, cutscene.place);
     checkMusic(cutscene.musicAtEntered, cutscene.place);
+    for (const auto& built : cutscene.built) checkReaction(built, main);
     checkReaction(cutscene.end, main);
 }
 
@@ -195,14 +197,41 @@ void WorldCheck::checkAction(const Action& action, const engine::ClipDefinition*
             fault(where, "set " + a.field + "=" + a.value + ": the field is " + std::string(describe(*type)));
         }
     }
-    for (const std::string* item : {&action.take, &action.give, &action.remove}) {
-        if (!item->empty() && *item != "*") checkItem(*item, where);
+    for (const std::string* item : {&action.take, &action.give}) {
+        if (!item->empty()) checkItem(*item, where);
+    }
+    for (const std::string& item : action.removedItems()) {
+        if (item != "*") checkItem(item, where);
+    }
+    if (leavingClip) {
+        for (const FrameShown& shown : action.frames) checkChildFrame(*leavingClip, shown.child, shown.frame, where);
+        for (const std::string& name : action.stops) checkChildFrame(*leavingClip, name, "", where);
     }
     if (!action.say.empty())
         checkText(in_.texts.child("subtitle").child("dia").child(action.say.c_str()), "remark " + action.say, where);
     if (!action.rule.empty() && !in_.rules.has(action.rule))
         fault(where, "no rule named " + action.rule);
     if (action.go) checkGo(*action.go, where, leavingClip);
+}
+
+// A child that an action stops or shows at a frame: a clip under the scene's "bg" or at the top of
+// its clip, with that frame or label.
+void WorldCheck::checkChildFrame(const engine::ClipDefinition& sceneClip, const std::string& name,
+                                 const std::string& frame, const RowPlace& where) {
+    const engine::ChildDefinition* child = nullptr;
+    if (const engine::ChildDefinition* bg = childNamed(sceneClip, "bg")) {
+        if (const engine::ClipDefinition* holder = clip(bg->className)) child = childNamed(*holder, name);
+    }
+    if (!child) child = childNamed(sceneClip, name);
+    const engine::ClipDefinition* own = child ? clip(child->className) : nullptr;
+    if (!child || child->kind != engine::ChildKind::Clip || !own) {
+        fault(where, "clip " + name + ": " + sceneClip.className + " has no such child clip");
+        return;
+    }
+    if (frame.empty()) return;
+    bool number = frame.find_first_not_of("0123456789") == std::string::npos;
+    bool there = number ? std::stoi(frame) >= 1 && std::stoi(frame) <= own->frameCount() : hasLabel(own, frame);
+    if (!there) fault(where, "frame " + name + ":" + frame + ": " + own->className + " has no such frame");
 }
 
 void WorldCheck::checkGo(const GoTo& go, const RowPlace& where,

@@ -5,7 +5,7 @@
 namespace {
 
 const std::vector<std::string_view> ACTION_ATTRIBUTES = {
-    "set", "take", "give", "remove", "say", "rule", "go", "exit", "entry", "room"};
+    "set", "take", "give", "remove", "frame", "stop", "say", "rule", "go", "exit", "entry", "room"};
 
 bool validId(std::string_view id) {
     if (id.empty()) return false;
@@ -96,6 +96,8 @@ void WorldReader::readPlace(pugi::xml_node node, PlaceRow::Kind kind) {
             HotspotRow hotspot = readHotspot(child);
             if (row.hotspot(hotspot.name)) fault(child, "hotspot " + hotspot.name + " twice");
             row.hotspots.push_back(std::move(hotspot));
+        } else if (name == "built") {
+            row.built.push_back(readBuilt(child));
         } else if (name == "entered") {
             if (entered) fault(child, "<entered> given twice");
             entered = true;
@@ -103,7 +105,7 @@ void WorldReader::readPlace(pugi::xml_node node, PlaceRow::Kind kind) {
             row.entered = readReaction(child);
         } else {
             fault(child, "unknown element <" + std::string(name) + "> in <" + node.name() +
-                             ">; it holds <hotspot> and <entered>");
+                             ">; it holds <hotspot>, <built> and <entered>");
         }
     }
     places.push_back(std::move(row));
@@ -125,9 +127,11 @@ void WorldReader::readCutscene(pugi::xml_node node) {
             ++ends;
             checkAttributes(child, ACTION_ATTRIBUTES);
             row.end = readReaction(child);
+        } else if (std::string_view(child.name()) == "built") {
+            row.built.push_back(readBuilt(child));
         } else {
             fault(child, "unknown element <" + std::string(child.name()) +
-                             "> in <cutscene>; it holds one <end>");
+                             "> in <cutscene>; it holds <built> and one <end>");
         }
     }
     if (ends != 1) fault(node, "cutscene " + row.id + " needs exactly one <end>");
@@ -200,6 +204,19 @@ Reaction WorldReader::readReaction(pugi::xml_node node) {
     return reaction;
 }
 
+Reaction WorldReader::readBuilt(pugi::xml_node node) {
+    checkAttributes(node, concat({"test"}, ACTION_ATTRIBUTES));
+    Reaction reaction = readReaction(node);
+    if (!node.attribute("test")) return reaction;
+    bool branches = node.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    if (branches || reaction.branches.size() != 1) {
+        fault(node, "a test on <built> goes with its actions, not with branches");
+        return reaction;
+    }
+    reaction.branches[0].when = readCondition(node, "test");
+    return reaction;
+}
+
 Action WorldReader::readAction(pugi::xml_node node) {
     Action action;
     action.place = placeOf(node);
@@ -227,6 +244,15 @@ Action WorldReader::readAction(pugi::xml_node node) {
     action.take = node.attribute("take").value();
     action.give = node.attribute("give").value();
     action.remove = node.attribute("remove").value();
+    for (const std::string& word : words(node.attribute("frame").value())) {
+        std::size_t colon = word.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == word.size()) {
+            fault(node, "frame " + word + ": write child:frame or child:LABEL");
+            continue;
+        }
+        action.frames.push_back({word.substr(0, colon), word.substr(colon + 1)});
+    }
+    action.stops = words(node.attribute("stop").value());
     action.say = node.attribute("say").value();
     action.rule = node.attribute("rule").value();
     if (node.attribute("go")) {

@@ -7,6 +7,17 @@ constexpr std::string_view ANY = "*";
 constexpr std::string_view ANY_MIXTURE = "^";
 }  // namespace
 
+std::vector<std::string> Action::removedItems() const {
+    std::vector<std::string> ids;
+    std::size_t at = 0;
+    while ((at = remove.find_first_not_of(' ', at)) != std::string::npos) {
+        std::size_t end = std::min(remove.find(' ', at), remove.size());
+        ids.push_back(remove.substr(at, end - at));
+        at = end;
+    }
+    return ids;
+}
+
 bool ItemRow::fitsItem(std::string_view item) const {
     return std::any_of(items.begin(), items.end(), [&](const std::string& pattern) {
         if (pattern == ANY) return true;

@@ -36,24 +36,39 @@ struct GoTo {
     std::string room;
 };
 
+/// A child clip of the scene shown at one frame: `sign:2`, or at a label: `medicine:GANCAO`.
+struct FrameShown {
+    std::string child;
+    std::string frame;
+};
+
 /// What one tap, one entry end or one cutscene end does, in this order: set the fields, take
-/// (hide the tapped hotspot) and give the item, say the remark, run the named rule, switch.
+/// (hide the tapped hotspot) and give the item, remove items, show frames of children and stop
+/// them, say the remark, run the named rule, switch.
 struct Action {
     std::vector<Assignment> sets;
     /// Hides the tapped hotspot and gives this item.
     std::string take;
     /// Gives this item without hiding anything.
     std::string give;
-    /// Takes this item from the inventory (in an item rule, "*" is the item used or burned).
+    /// Takes these items (blank-separated) from the inventory (in an item rule, "*" is the item
+    /// used or burned).
     std::string remove;
+    /// Children of the scene (under "bg", else at the top of its clip) stopped at a frame.
+    std::vector<FrameShown> frames;
+    /// Children of the scene that stop where they are (a fan that stands still).
+    std::vector<std::string> stops;
     std::string say;
     std::string rule;
     std::optional<GoTo> go;
     RowPlace place;
 
+    /// The ids of `remove`, one by one.
+    std::vector<std::string> removedItems() const;
+
     bool empty() const {
-        return sets.empty() && take.empty() && give.empty() && remove.empty() && say.empty() &&
-               rule.empty() && !go;
+        return sets.empty() && take.empty() && give.empty() && remove.empty() && frames.empty() &&
+               stops.empty() && say.empty() && rule.empty() && !go;
     }
 };
 
@@ -96,6 +111,8 @@ struct PlaceRow {
     std::vector<std::string> entries;
     std::vector<std::string> exits;
     std::vector<HotspotRow> hotspots;
+    /// What happens when the scene is built, before any hotspot is shown, in the order written.
+    std::vector<Reaction> built;
     /// What happens when the entry has ended.
     Reaction entered;
     RowPlace place;
@@ -117,6 +134,8 @@ struct CutsceneRow {
     /// The music when the entry starts and when it ends: a track id, "fade-out", or "" (as is).
     std::string musicAtStart;
     std::string musicAtEntered;
+    /// What happens when the cutscene is built, in the order written.
+    std::vector<Reaction> built;
     Reaction end;
     RowPlace place;
 };

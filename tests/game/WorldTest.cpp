@@ -131,6 +131,33 @@ TEST(WorldReading, FaultsNameTheFileTheLineAndWhatIsWrong) {
     }
 }
 
+TEST(WorldReading, BuiltRowsTakeATestOrBranchesAndFramesNameAChildAndAFrame) {
+    auto world = World::fromText(R"(<world>
+  <place id="A" entries="1" exits="1">
+    <built test="isX"><when test="isY" stop="fan"/></built>
+    <built frame="sign"/>
+    <built test="!isBrakeOn" stop="fan" frame="sign:2 medicine:GANCAO" remove="stoneman file"/>
+  </place>
+</world>)", "passages.xml");
+    ASSERT_FALSE(world);
+    const std::string& m = world.error().message;
+    EXPECT_NE(m.find("passages.xml:3: a test on <built> goes with its actions, not with branches"), std::string::npos) << m;
+    EXPECT_NE(m.find("passages.xml:4: frame sign: write child:frame or child:LABEL"), std::string::npos) << m;
+    EXPECT_EQ(m.find("passages.xml:5"), std::string::npos) << m;
+
+    auto good = World::fromText(R"(<world><place id="A" entries="1" exits="1">
+      <built test="!isBrakeOn" stop="fan" frame="sign:2 medicine:GANCAO"/></place></world>)");
+    ASSERT_TRUE(good) << good.error().message;
+    const Reaction& built = good.value().place("A")->built.at(0);
+    ASSERT_EQ(built.branches.size(), 1u);
+    EXPECT_EQ(built.branches[0].when.terms().size(), 1u);
+    const Action& a = built.branches[0].action;
+    EXPECT_EQ(a.stops, std::vector<std::string>{"fan"});
+    ASSERT_EQ(a.frames.size(), 2u);
+    EXPECT_EQ(a.frames[1].child, "medicine");
+    EXPECT_EQ(a.frames[1].frame, "GANCAO");
+}
+
 TEST(WorldReading, ItemRulesAreTriedMostSpecificFirstThenAsWritten) {
     auto world = World::fromText(R"(<world>
       <use item="^" say="any_mixture"/>
@@ -224,6 +251,8 @@ TEST_F(WorldData, ABrokenWorldIsFoundRowByRow) {
              "broken.xml:26: mixture gancao^aspirin: its parts go in ascending order, aspirin^gancao",
              "broken.xml:27: go House02: the leaving clip AssetHouse01 has no label OUTRO5",
              "broken.xml:27: set isCard: a flag is set as name or !name",
+             "broken.xml:28: clip dog: AssetDogShowMovie has no such child clip",
+             "broken.xml:28: clip nothing: AssetDogShowMovie has no such child clip",
          }) {
         EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << all;
     }

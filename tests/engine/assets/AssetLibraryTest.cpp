@@ -774,6 +774,7 @@ TEST_F(GameLibrary, HotspotsAreLabelledAndButtonsAreNamedAsButtons) {
         ASSERT_TRUE(hotspots);
         for (const ChildDefinition& h : hotspots->children) {
             SCOPED_TRACE(h.name);
+            if (h.kind == ChildKind::Text) continue;  // a field the code fills, not a hotspot
             const std::string& n = h.name;
             // The scenes fetch "btn01", "doorBtn", "doorBtn02", "doghomebtn" as buttons and
             // everything else ("dog", "stone", "mypos1") as clips.
