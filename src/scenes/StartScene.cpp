@@ -27,9 +27,8 @@ std::shared_ptr<TextLink> StartScene::wrap(const char* clipName, const char* lab
     if (!clip) return nullptr;
     auto link = std::make_shared<TextLink>(clipName, clip->sharedAs<engine::Clip>());
     link->setLabel(TextContentManager::getInstance().getLabel(labelKey));
-    auto id = link->addEventListener(engine::PointerEvent::TAP,
-                                     [this, onTap](engine::Event&) { (this->*onTap)(); });
-    listeners_.emplace_back(link.get(), id);
+    listeners_.emplace_back(*link, engine::PointerEvent::TAP,
+                            [this, onTap](engine::Event&) { (this->*onTap)(); });
     return link;
 }
 
@@ -124,7 +123,6 @@ void StartScene::showScores() {
 void StartScene::exitGame() { MobileEventManager::getInstance().readyExitApp(); }
 
 void StartScene::removedHandler() {
-    for (auto [link, id] : listeners_) link->removeEventListener(id);
     listeners_.clear();
     Scene::removedHandler();
 }

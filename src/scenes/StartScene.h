@@ -42,5 +42,5 @@ private:
     std::shared_ptr<TextLink> continueBtn_;
     std::shared_ptr<TextLink> scoreBtn_;
     std::shared_ptr<TextLink> exitBtn_;
-    std::vector<std::pair<TextLink*, engine::ListenerId>> listeners_;
+    std::vector<engine::Subscription> listeners_;
 };
