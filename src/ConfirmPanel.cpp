@@ -3,7 +3,7 @@
 #include "constants/Game.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/PointerEvent.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/Platform.h"
 #include "managers/TextContentManager.h"
 #include "navigation/TextLink.h"

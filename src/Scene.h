@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Button.h"
+#include "engine/widgets/Button.h"
 #include "engine/core/Container.h"
 #include "engine/core/Subscription.h"
 #include "engine/platform/Timer.h"

@@ -10,7 +10,7 @@
 #include "Scene.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/HtmlText.h"
 #include "managers/GameStatus.h"

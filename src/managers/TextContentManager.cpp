@@ -7,7 +7,7 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Container.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/HtmlText.h"
 #include "engine/timeline/Clip.h"

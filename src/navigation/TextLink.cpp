@@ -5,7 +5,7 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/PointerEvent.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"
 

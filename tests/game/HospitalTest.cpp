@@ -12,7 +12,7 @@
 #include "engine/core/Container.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "managers/GameStatus.h"
 #include "managers/SceneManager.h"
 #include "managers/TextContentManager.h"

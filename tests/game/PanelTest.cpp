@@ -8,7 +8,7 @@
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Shape.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "managers/GameStatus.h"
 #include "managers/TextContentManager.h"
 #include "navigation/TextLink.h"

@@ -11,7 +11,7 @@
 #include "Main.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "managers/GameStatus.h"

@@ -7,7 +7,7 @@
 #include "Main.h"
 #include "engine/core/Container.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/text/HtmlText.h"
 #include "managers/GameStatus.h"
 #include "managers/TextContentManager.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Container.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ContentFaults.h"
 #include "engine/platform/Platform.h"

@@ -95,6 +95,11 @@ public:
     virtual Container* asContainer() { return nullptr; }
     virtual const Container* asContainer() const { return nullptr; }
 
+    /// Whether typed text goes to this object while it has the focus (an editable text field).
+    virtual bool takesTyping() const { return false; }
+    /// One typed character, or "\b" for the key that removes one; only typing objects take it.
+    virtual void typeCharacter(std::string_view /*utf8*/) {}
+
     /// Steps the object's own timeline by one frame tick; only clips have one.
     virtual void advanceTimeline(std::uint64_t /*tick*/) {}
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/PointerEvent.h"
-#include "engine/core/TextField.h"
 
 namespace engine {
 
@@ -136,8 +135,7 @@ void Stage::pointerDown(Point p) {
     pointer_ = p;
     updateHover(p);
     DisplayObject* target = hitTarget(p);
-    auto* field = dynamic_cast<TextField*>(target);
-    setFocus(field && field->editable() ? field : nullptr);
+    setFocus(target && target->takesTyping() ? target : nullptr);
     pressed_ = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
     deliverPointer(PointerEvent::DOWN, target, p);
 }
@@ -162,18 +160,17 @@ void Stage::pointerUp(Point p) {
     }
 }
 
-TextField* Stage::focus() const {
+DisplayObject* Stage::focus() const {
     auto held = focus_.lock();
-    auto* field = dynamic_cast<TextField*>(held.get());
-    return field && field->onStage() && field->editable() ? field : nullptr;
+    return held && held->onStage() && held->takesTyping() ? held.get() : nullptr;
 }
 
-void Stage::setFocus(TextField* field) {
-    focus_ = field ? field->weak_from_this() : std::weak_ptr<DisplayObject>{};
+void Stage::setFocus(DisplayObject* object) {
+    focus_ = object ? object->weak_from_this() : std::weak_ptr<DisplayObject>{};
 }
 
 bool Stage::typeText(std::string_view utf8) {
-    TextField* field = focus();
+    DisplayObject* field = focus();
     if (!field) return false;
     auto keep = field->shared_from_this();
     for (std::size_t i = 0; i < utf8.size();) {
@@ -185,12 +182,7 @@ bool Stage::typeText(std::string_view utf8) {
             length = 3;
         else if (lead >= 0xC0)
             length = 2;
-        std::string_view character = utf8.substr(i, length);
-        if (character == "\b") {
-            field->backspace();
-        } else {
-            field->insertText(character);
-        }
+        field->typeCharacter(utf8.substr(i, length));
         i += length;
     }
     return true;

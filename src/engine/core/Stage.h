@@ -11,7 +11,6 @@ namespace engine {
 
 /// The root of the display tree: the fixed-size stage on which everything is drawn, the door
 /// through which pointer input enters the tree, and the place where a frame tick is carried out.
-class TextField;
 
 class Stage : public Container {
 public:
@@ -41,8 +40,9 @@ public:
 
     /// The text input that typed text goes to: an editable field gets it when pressed, and
     /// loses it when something else is pressed or it leaves the stage.
-    TextField* focus() const;
-    void setFocus(TextField* field);
+    /// The object that takes typed text now (a pressed editable field), or null.
+    DisplayObject* focus() const;
+    void setFocus(DisplayObject* object);
     /// Types into the focused field, one change per character; "\b" removes one. Returns false
     /// when no field has the focus.
     bool typeText(std::string_view utf8);

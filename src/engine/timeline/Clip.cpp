@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "engine/assets/AssetLibrary.h"
-#include "engine/core/Button.h"
+#include "engine/widgets/Button.h"
 #include "engine/core/Shape.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/PointerEvent.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/Browser.h"
 #include "managers/SceneManager.h"
 #include "managers/TextContentManager.h"

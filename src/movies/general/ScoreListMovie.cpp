@@ -6,7 +6,7 @@
 
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Platform.h"
 #include "managers/GameStatus.h"

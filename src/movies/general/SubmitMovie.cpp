@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/PointerEvent.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"
 #include "managers/SaveAndLoadManager.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "Scene.h"
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 #include "engine/platform/ContentFaults.h"
 #include "managers/GameStatus.h"
 #include "managers/ItemManager.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Button.h"
+#include "engine/widgets/Button.h"
 #include "engine/core/Container.h"
 #include "engine/core/Shape.h"
 #include "engine/core/Stage.h"

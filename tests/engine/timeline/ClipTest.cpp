@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Button.h"
+#include "engine/widgets/Button.h"
 #include "engine/timeline/Clip.h"
 #include "support/TestClip.h"
 #include "support/TestPlatform.h"

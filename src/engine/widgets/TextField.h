@@ -75,6 +75,8 @@ public:
 
     /// An editable field takes pointer input and edits; others ignore insertText/backspace.
     bool editable() const { return editable_; }
+    bool takesTyping() const override { return editable_; }
+    void typeCharacter(std::string_view utf8) override;
     void setEditable(bool on);
     /// The most characters (code points) edits may leave in the field; 0 for no limit.
     /// Text set by setText is not cut.

@@ -1,4 +1,4 @@
-#include "engine/core/Button.h"
+#include "engine/widgets/Button.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/core/TextField.h"
+#include "engine/widgets/TextField.h"
 
 #include <algorithm>
 
@@ -206,6 +206,14 @@ void TextField::paint(Painter& painter, const Transform& transform) const {
     placed.tx = origin.x;
     placed.ty = origin.y;
     painter.drawText(text, placed, this, version_);
+}
+
+void TextField::typeCharacter(std::string_view utf8) {
+    if (utf8 == "\b") {
+        backspace();
+    } else {
+        insertText(utf8);
+    }
 }
 
 }  // namespace engine
