@@ -19,8 +19,8 @@ public:
     bool waitingForPlayer() override;
     engine::Result<bool> expect(std::string_view what,
                                 const std::vector<std::string>& args) override;
-    engine::Result<bool> command(std::string_view verb,
-                                 const std::vector<std::string>& args) override;
+    engine::Result<bool> command(std::string_view verb, const std::vector<std::string>& args,
+                                 engine::ScriptSteps& steps) override;
     engine::Result<bool> type(std::string_view text) override;
 
 private:

@@ -37,13 +37,14 @@ void ReactionRunner::performEffects(const Action& action, Scene& scene,
             status.set(a.field, a.flag ? GameValue(a.value == "true") : GameValue::read(a.value));
         }
     }
+    // What is taken away goes before what is given, so an exchange never shows both.
+    if (!action.remove.empty())
+        ItemManager::getInstance().removeItem(action.remove == "*" ? usedItem : action.remove);
     if (!action.take.empty()) {
         if (tapped) tapped->setVisible(false);
         ItemManager::getInstance().newItem(action.take);
     }
     if (!action.give.empty()) ItemManager::getInstance().newItem(action.give);
-    if (!action.remove.empty())
-        ItemManager::getInstance().removeItem(action.remove == "*" ? usedItem : action.remove);
     if (!action.say.empty()) TextContentManager::getInstance().updateDiaSubtitle(action.say);
     if (!action.rule.empty() && !SceneFactory::rules().run(action.rule, scene, tapped)) {
         engine::ContentFaults::report(action.place.where() + ": no rule named " + action.rule);

@@ -18,7 +18,7 @@ public:
     /// Chooses and performs. `tapped` is the hotspot tapped, which a take hides.
     static void run(const Reaction& reaction, Scene& scene, engine::DisplayObject* tapped);
     static void perform(const Action& action, Scene& scene, engine::DisplayObject* tapped);
-    /// Everything an action does but its switch, in order: set, take, give, remove, say, rule.
+    /// Everything an action does but its switch, in order: set, remove, take, give, say, rule.
     /// `usedItem` is what "*" removes (the item used or burned, in an item rule).
     static void performEffects(const Action& action, Scene& scene, engine::DisplayObject* tapped,
                                std::string_view usedItem = {});

@@ -236,6 +236,10 @@ void WorldCheck::checkCondition(const Condition& condition, const RowPlace& wher
             fault(where, "condition " + term.name + ": not a flag; compare it with = < > instead");
         } else if (term.kind == Condition::Kind::Compare && value->isFlag()) {
             fault(where, "condition " + term.name + ": a flag is tested as name or !name");
+        } else if (!term.otherField.empty()) {
+            const GameValue* other = GameStatus::getInstance().get(term.otherField);
+            if (!value->isNumber() || !other || !other->isNumber())
+                fault(where, "condition " + term.name + ": @" + term.otherField + " compares two number fields");
         } else if (term.kind == Condition::Kind::Compare && value->isNumber() && !term.numeric) {
             fault(where, "condition " + term.name + ": the field is a number");
         }

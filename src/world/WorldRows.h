@@ -36,8 +36,9 @@ struct GoTo {
     std::string room;
 };
 
-/// What one tap, one entry end or one cutscene end does, in this order: set the fields, take
-/// (hide the tapped hotspot) and give the item, say the remark, run the named rule, switch.
+/// What one tap, one entry end or one cutscene end does, in this order: set the fields, remove
+/// an item, take (hide the tapped hotspot) and give the item, say the remark, run the named rule,
+/// switch.
 struct Action {
     std::vector<Assignment> sets;
     /// Hides the tapped hotspot and gives this item.

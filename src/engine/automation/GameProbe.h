@@ -5,11 +5,28 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Result.h"
 
 namespace engine {
 
 class DisplayObject;
+
+/// What a game's own steps may do as a player would: tap, press, move and release the pointer,
+/// and let game time pass, on the same front end as the script's other steps.
+class ScriptSteps {
+public:
+    virtual ~ScriptSteps() = default;
+    /// As the step `tap PATH`.
+    virtual Result<bool> tap(const std::string& path) = 0;
+    /// As the step `wait SECONDS`.
+    virtual Result<bool> wait(double seconds) = 0;
+    /// Lets exactly one frame tick pass.
+    virtual void tick() = 0;
+    virtual void pointerDown(Point p) = 0;
+    virtual void pointerMove(Point p) = 0;
+    virtual void pointerUp(Point p) = 0;
+};
 
 /// What the automation driver needs to know of, and do to, the game that runs on the engine.
 /// The engine drives input and time; the game answers for its own state.
@@ -35,9 +52,10 @@ public:
     /// `expect` checks other than paths and scenes: "state", "items", "has", "lacks", "subtitle",
     /// "remark", "music". Returns an error that says what differs.
     virtual Result<bool> expect(std::string_view what, const std::vector<std::string>& args) = 0;
-    /// Steps that change the game directly: "set", "give", "goto", and the inventory sequences
-    /// "use", "open", "combine", "burn", "read", "flip", "abandon".
-    virtual Result<bool> command(std::string_view verb, const std::vector<std::string>& args) = 0;
+    /// Steps of the game's own: "set", "give", "goto", and the inventory sequences "use", "open",
+    /// "combine", "burn", "read", "flip", "abandon", which play as a player through `steps`.
+    virtual Result<bool> command(std::string_view verb, const std::vector<std::string>& args,
+                                 ScriptSteps& steps) = 0;
     /// Types into the focused text input, one change per character.
     virtual Result<bool> type(std::string_view text) = 0;
 };

@@ -146,7 +146,7 @@ Result<bool> ScriptRunner::step(std::string_view line) {
     static constexpr std::string_view commands[] = {"set",     "give", "goto", "use",  "open",
                                                     "combine", "burn", "read", "flip", "abandon"};
     for (std::string_view c : commands) {
-        if (verb == c) return game_.command(verb, {w.begin() + 1, w.end()});
+        if (verb == c) return game_.command(verb, {w.begin() + 1, w.end()}, *this);
     }
     return fail("unknown step");
 }
@@ -197,6 +197,16 @@ Result<bool> ScriptRunner::tap(const std::string& path) {
 
 bool ScriptRunner::idle() { return game_.waitingForPlayer(); }
 
+void ScriptRunner::tick() {
+    std::int64_t now = platform_.clock().micros();
+    frontEnd_.advance(
+        static_cast<double>(VirtualClock::tickTime(platform_.stage().tickCount() + 1) - now) / 1000.0);
+}
+
+void ScriptRunner::pointerDown(Point p) { platform_.stage().pointerDown(p); }
+void ScriptRunner::pointerMove(Point p) { platform_.stage().pointerMove(p); }
+void ScriptRunner::pointerUp(Point p) { platform_.stage().pointerUp(p); }
+
 Result<bool> ScriptRunner::wait(double seconds) {
     const double limitMs = seconds * 1000.0;
     double waited = 0;
@@ -208,12 +218,9 @@ Result<bool> ScriptRunner::wait(double seconds) {
         }
         if (frontEnd_.closed && frontEnd_.closed()) return true;
         // Step to the next frame tick exactly, so that waiting never drifts off the tick grid.
-        std::int64_t now = platform_.clock().micros();
-        double ms =
-            static_cast<double>(VirtualClock::tickTime(platform_.stage().tickCount() + 1) - now) /
-            1000.0;
-        frontEnd_.advance(ms);
-        waited += ms;
+        std::int64_t before = platform_.clock().micros();
+        tick();
+        waited += static_cast<double>(platform_.clock().micros() - before) / 1000.0;
     }
     return true;
 }
