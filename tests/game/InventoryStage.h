@@ -33,7 +33,7 @@ namespace testing_support {
 /// (tests/data/item_rules plus the game-wide rows of world/items.xml).
 class InventoryStage : public ::testing::Test {
 protected:
-    InventoryStage() : tp(library(), 1) {
+    explicit InventoryStage(std::optional<bool> touch = std::nullopt) : tp(library(), 1, touch) {
         Main::shutDown();
         root = std::make_shared<engine::Container>();
         sceneStage = std::make_shared<engine::Container>();
@@ -104,7 +104,7 @@ protected:
     }
 
     void tap(engine::DisplayObject& o) {
-        engine::Point c = o.stageBounds().center();
+        engine::Point c = o.stageBounds().intersected({0, 0, 600, 400}).center();
         ASSERT_TRUE(tp.stage().reaches(o, c)) << o.name() << " cannot be tapped";
         tp.stage().pointerDown(c);
         tp.stage().pointerUp(c);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ public:
     explicit TestPlatform(std::vector<engine::ClipDefinition> clips = {}, std::uint64_t seed = 1)
         : TestPlatform(libraryOf(std::move(clips)), seed) {}
 
-    TestPlatform(engine::AssetLibrary library, std::uint64_t seed) {
+    TestPlatform(engine::AssetLibrary library, std::uint64_t seed,
+                 std::optional<bool> touch = std::nullopt) {
         engine::PlatformConfig config;
+        config.touch = touch;
         config.resourceDir = CORVANE_SOURCE_DIR;
         config.dataDir = freshDataDir();
         config.seed = seed;

@@ -181,10 +181,11 @@ Result<bool> ScriptRunner::tap(const std::string& path) {
     if (!found) return Error{found.error()};
     DisplayObject* object = found.value();
     if (!object->visibleOnStage()) return fail("not visible on the stage");
-    Rect bounds = object->stageBounds();
-    if (bounds.empty()) return fail("has no area to tap");
-    Point centre = bounds.center();
     Stage& stage = platform_.stage();
+    // The part on the stage: a link whose box runs past the edge is tapped where it shows.
+    Rect bounds = object->stageBounds().intersected({0, 0, stage.width(), stage.height()});
+    if (bounds.empty()) return fail("has no area to tap on the stage");
+    Point centre = bounds.center();
     if (!stage.reaches(*object, centre)) {
         DisplayObject* top = stage.hitTarget(centre);
         return fail("the tap would not reach it: " + (top ? pathOf(top) : std::string("nothing")) +
