@@ -16,8 +16,9 @@ namespace {
 constexpr double STEP_WAIT_SECONDS = 60;
 constexpr float CENTRE_X = Game::STAGE_WIDTH / 2;
 constexpr float CENTRE_Y = Game::STAGE_HEIGHT / 2;
-/// An icon counts as in view when its centre lies this far inside the stage's edges.
+/// An icon counts as in view when it lies wholly on the stage, or its centre this far inside.
 constexpr float VIEW_MARGIN = 60;
+constexpr float EDGE_SLACK = 1;
 /// The most a single drag moves the row, keeping the pointer on the stage.
 constexpr float MAX_DRAG = 250;
 constexpr int MOVES_PER_DRAG = 10;
@@ -106,8 +107,10 @@ engine::Result<bool> InventoryDriver::bringIntoView(const std::string& id) {
     for (int step = 0; step < MAX_SCROLL_STEPS; ++step) {
         Navigator* target = icon(id);
         if (!target) return fail("no icon " + id + " in the carousel");
-        float x = target->stageBounds().center().x;
-        if (x >= VIEW_MARGIN && x <= Game::STAGE_WIDTH - VIEW_MARGIN) return true;
+        engine::Rect b = target->stageBounds();
+        float x = b.center().x;
+        bool whole = b.x >= -EDGE_SLACK && b.x + b.w <= Game::STAGE_WIDTH + EDGE_SLACK;
+        if (whole || (x >= VIEW_MARGIN && x <= Game::STAGE_WIDTH - VIEW_MARGIN)) return true;
         if (!carousel()->scrollable()) return fail("the icon " + id + " lies off the stage");
         float dx = CENTRE_X - x;
         if (GameStatus::getInstance().isTouch()) {
