@@ -130,12 +130,7 @@ void Book::numberPages() {
 void Book::activate() {
     if (!pages_) return;
     if (GameStatus::getInstance().isTouch()) {
-        engine::EventDispatcher& stage = StagePointer::source();
-        stageListeners_ = {
-            stage.addEventListener(engine::PointerEvent::DOWN, [this](engine::Event&) { pressed(); }),
-            stage.addEventListener(engine::PointerEvent::MOVE, [this](engine::Event&) { moved(); }),
-            stage.addEventListener(engine::PointerEvent::UP, [this](engine::Event&) { released(); }),
-        };
+        drag_.listen([this] { pressed(); }, [this] { moved(); }, [this] { released(); });
     } else {
         isScrolling_ = true;
         hover_.start();
@@ -189,10 +184,6 @@ void Book::release() {
     hover_.stop();
     isScrolling_ = false;
     dragging_ = false;
-    if (!stageListeners_.empty() && engine::Platform::installed()) {
-        engine::EventDispatcher& stage = StagePointer::source();
-        for (engine::ListenerId id : stageListeners_) stage.removeEventListener(id);
-    }
-    stageListeners_.clear();
+    drag_.drop();
     if (backLink_) backLink_->removeEventListeners(engine::PointerEvent::TAP);
 }

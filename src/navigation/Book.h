@@ -6,6 +6,7 @@
 
 #include "FadeSprite.h"
 #include "engine/timeline/Clip.h"
+#include "navigation/StageDrag.h"
 #include "utils/FrameStep.h"
 
 class TextLink;
@@ -64,5 +65,5 @@ private:
     bool isScrolling_ = false;
     FrameStep glide_;
     FrameStep hover_;
-    std::vector<engine::ListenerId> stageListeners_;
+    StageDrag drag_;
 };

@@ -173,14 +173,7 @@ void Navigation::enableInteraction() {
     interactive_ = true;
     if (scrollable()) {
         if (GameStatus::getInstance().isTouch()) {
-            if (stageListeners_.empty()) {
-                engine::EventDispatcher& stage = StagePointer::source();
-                stageListeners_ = {
-                    stage.addEventListener(engine::PointerEvent::DOWN, [this](engine::Event&) { pressed(); }),
-                    stage.addEventListener(engine::PointerEvent::MOVE, [this](engine::Event&) { moved(); }),
-                    stage.addEventListener(engine::PointerEvent::UP, [this](engine::Event&) { released(); }),
-                };
-            }
+            drag_.listen([this] { pressed(); }, [this] { moved(); }, [this] { released(); });
         } else {
             isScrolling_ = true;
         }
@@ -197,16 +190,8 @@ void Navigation::stopAll() {
     viewGlide_.stop();
     backGlide_.stop();
     bookReturn_.stop();
-    dropStageListeners();
+    drag_.drop();
     setIconTaps(false);
-}
-
-void Navigation::dropStageListeners() {
-    if (!stageListeners_.empty() && engine::Platform::installed()) {
-        engine::EventDispatcher& stage = StagePointer::source();
-        for (engine::ListenerId id : stageListeners_) stage.removeEventListener(id);
-    }
-    stageListeners_.clear();
 }
 
 void Navigation::idle() {
@@ -328,11 +313,14 @@ void Navigation::showMenuAndTitle() {
             menuClicked(std::any_cast<std::string>(click->param));
     });
     addChild(menu_);
-    title_ = TitleText::create(TextContentManager::getInstance().getItemName(hl->id()));
-    if (title_) {
-        title_->setPosition(0, -HALF_HEIGHT + title_->localBounds().h / 2 + TITLE_MARGIN);
-        addChild(title_);
-    }
+    showTitle();
+}
+
+void Navigation::showTitle() {
+    title_ = TitleText::create(TextContentManager::getInstance().getItemName(highLightNavi_->id()));
+    if (!title_) return;
+    title_->setPosition(0, -HALF_HEIGHT + title_->localBounds().h / 2 + TITLE_MARGIN);
+    addChild(title_);
 }
 
 void Navigation::menuClicked(const std::string& action) {
@@ -481,11 +469,7 @@ void Navigation::stepBookReturn() {
     if (menu_) menu_->setAlpha(a);
     if (!done) return;
     bookReturn_.stop();
-    title_ = TitleText::create(TextContentManager::getInstance().getItemName(hl->id()));
-    if (title_) {
-        title_->setPosition(0, -HALF_HEIGHT + title_->localBounds().h / 2 + TITLE_MARGIN);
-        addChild(title_);
-    }
+    showTitle();
 }
 
 // ---- The new-item presentation ----

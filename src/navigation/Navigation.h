@@ -6,6 +6,7 @@
 
 #include "engine/core/Container.h"
 #include "engine/timeline/Clip.h"
+#include "navigation/StageDrag.h"
 #include "utils/FrameStep.h"
 
 class Book;
@@ -80,6 +81,7 @@ private:
     void createViewItem(Navigator& icon);
     void stepViewItem();
     void showMenuAndTitle();
+    void showTitle();
     void menuClicked(const std::string& action);
     void back();
     void stepBack();
@@ -94,7 +96,6 @@ private:
     void pressed();
     void moved();
     void released();
-    void dropStageListeners();
 
     std::string newItemId_;
     std::string itemViewType_;
@@ -122,5 +123,5 @@ private:
     FrameStep viewGlide_;
     FrameStep backGlide_;
     FrameStep bookReturn_;
-    std::vector<engine::ListenerId> stageListeners_;
+    StageDrag drag_;
 };
