@@ -5,6 +5,8 @@
 #include "Scene.h"
 #include "events/CorvaneEvent.h"
 #include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
+#include "movies/Movie.h"
 #include "managers/SaveAndLoadManager.h"
 #include "managers/TextContentManager.h"
 #include "scenes/LoadScene.h"
@@ -58,8 +60,12 @@ bool SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<
     outListener_ = outScene_->addEventListener(CorvaneEvent::SCENE_OUT,
                                                [this](engine::Event&) { outSceneFinished(); });
     outScene_->playOutro(outId_);
-    // The item bar joins here with the inventory: removed for cutscenes and the loading screen,
-    // locked for every other scene.
+    // The item bar goes away for cutscenes and the loading screen, and only locks otherwise.
+    if (dynamic_cast<Movie*>(inScene_.get()) || dynamic_cast<LoadScene*>(inScene_.get())) {
+        ItemManager::getInstance().remove();
+    } else {
+        ItemManager::getInstance().lock();
+    }
     GameStatus& status = GameStatus::getInstance();
     status.set("currentSceneId", inScene_->sceneClassName());
     status.set("currentSceneInId", inId_);
@@ -114,7 +120,7 @@ void SceneManager::inSceneEntered() {
     entering_ = false;
     inScene_->showArrows();
     if (dynamic_cast<PlayableScene*>(inScene_.get())) {
-        // The item bar is unlocked or built here once the inventory exists.
+        ItemManager::getInstance().create();
         SaveAndLoadManager::startRecordTime();
     }
 }
