@@ -9,7 +9,7 @@ void StageDrag::listen(std::function<void()> pressed, std::function<void()> move
     if (listening()) return;
     engine::EventDispatcher& stage = StagePointer::source();
     auto on = [&](std::string_view type, std::function<void()> fn) {
-        ids_.push_back(stage.addEventListener(type, [fn = std::move(fn)](engine::Event&) { fn(); }));
+        listeners_.emplace_back(stage, type, [fn = std::move(fn)](engine::Event&) { fn(); });
     };
     on(engine::PointerEvent::DOWN, std::move(pressed));
     on(engine::PointerEvent::MOVE, std::move(moved));
@@ -17,10 +17,7 @@ void StageDrag::listen(std::function<void()> pressed, std::function<void()> move
 }
 
 void StageDrag::drop() {
-    // The platform may be gone already when a widget outlives the run.
-    if (listening() && engine::Platform::installed()) {
-        engine::EventDispatcher& stage = StagePointer::source();
-        for (engine::ListenerId id : ids_) stage.removeEventListener(id);
-    }
-    ids_.clear();
+    // A source that went first (the shell or the platform at the end of a run) leaves nothing
+    // to remove.
+    listeners_.clear();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Subscription.h"
 
 /// Presses, moves and releases heard anywhere on the application (through StagePointer) while
 /// listening: what the carousel and the book reader drag with on a touch screen. Dropped by
@@ -13,13 +14,13 @@ public:
     StageDrag() = default;
     StageDrag(const StageDrag&) = delete;
     StageDrag& operator=(const StageDrag&) = delete;
-    ~StageDrag() { drop(); }
+    ~StageDrag() = default;
 
     /// Starts listening; already listening, it keeps its first handlers.
     void listen(std::function<void()> pressed, std::function<void()> moved, std::function<void()> released);
     void drop();
-    bool listening() const { return !ids_.empty(); }
+    bool listening() const { return !listeners_.empty(); }
 
 private:
-    std::vector<engine::ListenerId> ids_;
+    std::vector<engine::Subscription> listeners_;
 };

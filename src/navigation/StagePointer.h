@@ -5,7 +5,8 @@
 
 /// Where the inventory hears pointer input on the whole application rather than on one object
 /// (dragging the carousel, turning pages, hover scrolling): every press, move and release reaches
-/// this dispatcher, whatever it lands on. The one place that knows where that is.
+/// this dispatcher, whatever it lands on: the shell's whole-stage input. The one place that
+/// knows where that is.
 class StagePointer {
 public:
     static engine::EventDispatcher& source();
