@@ -20,6 +20,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/MusicSynth.h"
+#include "engine/automation/ScriptFile.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Stage.h"
 #include "engine/frontend/HeadlessFrontEnd.h"
@@ -97,18 +98,6 @@ fs::path defaultDataDir() {
     return fs::current_path() / "corvane-data";
 }
 
-std::optional<std::string> readScript(const std::string& file) {
-    std::ostringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,11 +108,12 @@ int main(int argc, char** argv) {
     }
     std::optional<std::string> script;
     if (options->script) {
-        script = readScript(*options->script);
-        if (!script) {
-            std::fprintf(stderr, "cannot read script %s\n", options->script->c_str());
+        engine::Result<std::string> read = engine::ScriptFile::read(*options->script);
+        if (!read) {
+            std::fprintf(stderr, "%s\n", read.error().message.c_str());
             return 2;
         }
+        script = std::move(read).value();
     }
 
     engine::AssetLibrary assets = engine::AssetLibrary::loadOrReport(resourceDir() / "assets");

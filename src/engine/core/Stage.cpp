@@ -186,6 +186,23 @@ void Stage::appendSubtree(const std::shared_ptr<DisplayObject>& object) {
     }
 }
 
+bool Stage::subtreeStandsStill(const DisplayObject& object) {
+    if (object.hasEventListener(Event::ENTER_FRAME) || !object.standsStill()) return false;
+    if (const auto* c = dynamic_cast<const Container*>(&object)) {
+        for (const auto& child : c->children()) {
+            if (!subtreeStandsStill(*child)) return false;
+        }
+    }
+    return true;
+}
+
+bool Stage::standsStill() const {
+    for (const auto& c : children()) {
+        if (!subtreeStandsStill(*c)) return false;
+    }
+    return true;
+}
+
 void Stage::tick() {
     ++ticks_;
     snapshotTree();

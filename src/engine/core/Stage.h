@@ -46,6 +46,11 @@ public:
     /// and so does a glide that a cue starts.
     void tick();
     std::uint64_t tickCount() const { return ticks_; }
+    /// Whether a tick would change nothing: no object on the stage hears "enterFrame" and every
+    /// timeline stands still.
+    bool standsStill() const;
+    /// Counts `count` ticks at which nothing happens, without carrying them out.
+    void skipTicks(std::uint64_t count) { ticks_ += count; }
 
 private:
     DisplayObject* pick(DisplayObject& object, Point p) const;
@@ -53,6 +58,7 @@ private:
     void updateHover(Point p);
     void snapshotTree();
     void appendSubtree(const std::shared_ptr<DisplayObject>& object);
+    static bool subtreeStandsStill(const DisplayObject& object);
 
     float width_;
     float height_;

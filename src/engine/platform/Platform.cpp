@@ -87,14 +87,36 @@ bool Platform::installed() { return installedPlatform != nullptr; }
 // Frame order: at each instant, timers that fall due run first; then, if a frame tick falls due,
 // network answers are delivered, the stage ticks (enterFrame, then timelines and their cues)
 // and tweens step.
+bool Platform::atRest() const {
+    return stage_->standsStill() && tweens_->size() == 0 && !networkBusy();
+}
+
+bool Platform::skipTicks(std::int64_t before, std::int64_t until) {
+    const std::int64_t last = std::min(before - 1, until);
+    const std::uint64_t now = stage_->tickCount();
+    // The last tick due by `last`: tickTime rounds down, so step from an estimate.
+    auto n = static_cast<std::uint64_t>(last / 1'000'000 * VirtualClock::FRAME_RATE);
+    while (VirtualClock::tickTime(n + 1) <= last) ++n;
+    if (n <= now) return false;
+    stage_->skipTicks(n - now);
+    clock_->setMicros(std::max(clock_->micros(), VirtualClock::tickTime(n)));
+    return true;
+}
+
 void Platform::advance(double ms) {
-    if (!(ms > 0) || !std::isfinite(ms)) return;
+    if (!(ms > 0) || !(ms <= LONGEST_ADVANCE_MS)) return;
     const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
     for (;;) {
         std::int64_t nextTick = VirtualClock::tickTime(stage_->tickCount() + 1);
         std::optional<std::int64_t> nextTimer = scheduler_->nextDue();
         std::int64_t next = nextTimer ? std::min(*nextTimer, nextTick) : nextTick;
         if (next > target) break;
+        // A scene at rest for a long time costs next to nothing; two ticks are not worth a look.
+        const bool tickFirst = !nextTimer || *nextTimer > nextTick;
+        if (tickFirst && next + 2'000'000 / VirtualClock::FRAME_RATE < target && atRest() &&
+            skipTicks(nextTimer.value_or(target + 1), target)) {
+            continue;
+        }
         clock_->setMicros(std::max(next, clock_->micros()));
         if (nextTimer && *nextTimer <= nextTick) {
             scheduler_->runDue();

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "engine/automation/ScriptRunner.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Timer.h"
+#include "engine/platform/VirtualClock.h"
+#include "support/TestPlatform.h"
+
+namespace engine {
+namespace {
+
+/// A game that shows nothing and always waits for the player.
+class IdleGame final : public GameProbe {
+public:
+    std::string sceneId() override { return "none"; }
+    DisplayObject* pathRoot(std::string_view) override { return nullptr; }
+    std::vector<std::string> hotspotPaths() override { return {}; }
+    std::string subtitle() override { return ""; }
+    std::vector<std::string> items() override { return {}; }
+    bool waitingForPlayer() override { return true; }
+    Result<bool> expect(std::string_view, const std::vector<std::string>&) override {
+        return true;
+    }
+    Result<bool> command(std::string_view, const std::vector<std::string>&) override {
+        return true;
+    }
+    Result<bool> type(std::string_view) override { return true; }
+};
+
+class ScriptTime : public ::testing::Test {
+protected:
+    ScriptRunner runner() {
+        return ScriptRunner(tp.platform(), game,
+                            {[this](double ms) { tp.platform().advance(ms); },
+                             [](const std::string&) -> Result<bool> { return true; },
+                             [] { return false; }},
+                            out);
+    }
+    std::int64_t now() { return tp.platform().clock().micros(); }
+
+    testing_support::TestPlatform tp;
+    IdleGame game;
+    std::ostringstream out;
+};
+
+TEST_F(ScriptTime, AdvanceBeyondADayIsRefusedAndTimeNeverGoesBack) {
+    ScriptRunner r = runner();
+    ASSERT_TRUE(r.step("advance 1000").ok());
+    for (const char* step : {"advance 1e300", "advance 9.3e15", "advance 86400001", "wait 1e300"}) {
+        SCOPED_TRACE(step);
+        Result<bool> refused = r.step(step);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_NE(refused.error().message.find("86400"), std::string::npos)
+            << refused.error().message;
+        EXPECT_EQ(now(), 1'000'000);
+    }
+    // The platform itself never lets the clock overflow, whoever asks.
+    for (double ms : {1e300, 9.3e15, std::numeric_limits<double>::max()}) {
+        tp.platform().advance(ms);
+        EXPECT_EQ(now(), 1'000'000) << ms;
+    }
+}
+
+TEST_F(ScriptTime, ADayOfAStageAtRestCostsLittleAndKeepsTimersAndTicksInOrder) {
+    // A timer half-way through the day falls on a frame tick; it runs before that tick.
+    std::uint64_t ticksWhenTimerRan = 0;
+    std::int64_t timeWhenTimerRan = 0;
+    Timer timer(tp.platform().scheduler());
+    timer.start(43'200'000, [&] {
+        ticksWhenTimerRan = tp.stage().tickCount();
+        timeWhenTimerRan = now();
+    });
+    ScriptRunner r = runner();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(r.step("advance 86400000").ok());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    EXPECT_EQ(now(), 86'400'000'000);
+    EXPECT_EQ(tp.stage().tickCount(), 86'400ull * VirtualClock::FRAME_RATE);
+    EXPECT_EQ(timeWhenTimerRan, 43'200'000'000);
+    EXPECT_EQ(ticksWhenTimerRan, 43'200ull * VirtualClock::FRAME_RATE - 1);
+    // Stepping 2.6 million idle ticks one by one takes seconds under the sanitizers.
+    EXPECT_LT(seconds, 0.5);
+}
+
+}  // namespace
+}  // namespace engine
