@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libfontconfig-dev
   libpugixml-dev libcurl4-openssl-dev libssl-dev libcpp-httplib-dev openssl
   fonts-wqy-microhei fontconfig xvfb xauth python3 imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

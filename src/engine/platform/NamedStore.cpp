@@ -116,8 +116,9 @@ Result<Values> decodeEntries(std::string_view body) {
     return values;
 }
 
-/// The values of a store file, or what is wrong with it, as a phrase that follows the path.
-Result<Values> decode(std::string_view file) {
+}  // namespace
+
+Result<Values> NamedStore::decode(std::string_view file) {
     if (file.empty()) return Error{"is empty"};
     if (!file.starts_with(kMagic)) return Error{"is not a store file"};
     std::size_t headerEnd = file.find('\n');
@@ -139,6 +140,8 @@ Result<Values> decode(std::string_view file) {
     return decodeEntries(covered.substr(headerEnd + 1));
 }
 
+namespace {
+
 /// The name as it can stand in one line of the console: control bytes become "?".
 std::string printable(std::string_view name) {
     std::string out(name);
@@ -157,7 +160,7 @@ Result<std::optional<Values>> load(const std::filesystem::path& file) {
         store_files::readFile(file, store_files::LARGEST_FILE, kMagic);
     if (!read) return read.error();
     if (!read.value()) return std::optional<Values>{};
-    Result<Values> decoded = decode(*read.value());
+    Result<Values> decoded = NamedStore::decode(*read.value());
     if (!decoded) return Error{file.string() + " " + decoded.error().message};
     return std::optional<Values>{std::move(decoded.value())};
 }

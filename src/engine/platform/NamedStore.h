@@ -45,6 +45,10 @@ public:
     /// what and where.
     static NamedStore open(const std::filesystem::path& dir, std::string_view name);
 
+    /// The values that the bytes of a store file hold, or what is wrong with them, as a phrase
+    /// that can follow the file's path.
+    static Result<Values> decode(std::string_view file);
+
     NamedStore(NamedStore&&) = default;
     NamedStore& operator=(NamedStore&&) = default;
     NamedStore(const NamedStore&) = delete;

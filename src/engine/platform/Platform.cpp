@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/SilentAudio.h"
@@ -105,7 +106,10 @@ bool Platform::skipTicks(std::int64_t before, std::int64_t until) {
 
 void Platform::advance(double ms) {
     if (!(ms > 0) || !(ms <= LONGEST_ADVANCE_MS)) return;
-    const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
+    const std::int64_t step = std::llround(ms * 1000.0);
+    // Some three hundred thousand years of game time: the clock stops rather than wrap.
+    if (clock_->micros() > std::numeric_limits<std::int64_t>::max() - step) return;
+    const std::int64_t target = clock_->micros() + step;
     for (;;) {
         std::int64_t nextTick = VirtualClock::tickTime(stage_->tickCount() + 1);
         std::optional<std::int64_t> nextTimer = scheduler_->nextDue();
