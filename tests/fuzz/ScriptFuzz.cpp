@@ -6,31 +6,11 @@
 #include <string>
 
 #include "FuzzPlatform.h"
-#include "engine/automation/GameProbe.h"
 #include "engine/automation/ScriptFile.h"
 #include "engine/automation/ScriptRunner.h"
+#include "support/IdleGame.h"
 
-namespace {
-
-/// A game that shows nothing and always waits for the player.
-class IdleGame final : public engine::GameProbe {
-public:
-    std::string sceneId() override { return "none"; }
-    engine::DisplayObject* pathRoot(std::string_view) override { return nullptr; }
-    std::vector<std::string> hotspotPaths() override { return {}; }
-    std::string subtitle() override { return ""; }
-    std::vector<std::string> items() override { return {}; }
-    bool waitingForPlayer() override { return true; }
-    engine::Result<bool> expect(std::string_view, const std::vector<std::string>&) override {
-        return true;
-    }
-    engine::Result<bool> command(std::string_view, const std::vector<std::string>&) override {
-        return true;
-    }
-    engine::Result<bool> type(std::string_view) override { return true; }
-};
-
-}  // namespace
+using testing_support::IdleGame;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Platform& platform = fuzzPlatform();

@@ -14,6 +14,7 @@
 
 #include "engine/platform/NamedStore.h"
 #include "engine/platform/StoreFiles.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::NamedStore;
@@ -64,13 +65,7 @@ bool wholeSave(const std::string& saved) {
 
 class CrashSafeSaving : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "crash-safe-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        writeSwitchingPlay(dir_ / "play.txt");
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { writeSwitchingPlay(dir_ / "play.txt"); }
 
     /// Runs `instances` games on one data directory, kills each at its own random instant, and
     /// checks what a next start would find, `kills` times over.
@@ -125,7 +120,8 @@ protected:
                     rounds, instances, inWrite, changed);
     }
 
-    fs::path dir_;
+    testing_support::TempDir temp_{"crash-safe"};
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(CrashSafeSaving, KilledGameLeavesAWholeOldOrNewSave) { killAndCheck(200, 1); }

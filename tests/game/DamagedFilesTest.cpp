@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -126,23 +128,11 @@ const Damage kDamage[] = {
 class DamagedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "damaged-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         std::ofstream(dir_ / "save.txt") << "wait\ntap enBtn\nwait\nset isGameStated true\n"
                                          << "goto House01\nwait\ngoto House02\nwait\n";
         std::ofstream(dir_ / "start.txt") << "wait\ntap enBtn\nwait\nexpect scene StartScene\n";
         std::ofstream(dir_ / "run.txt") << "advance 3000\nprint\n";
     }
-    void TearDown() override {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(dir_, ec);
-             it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        }
-        fs::remove_all(dir_, ec);
-    }
-
     /// Runs the game; answers its exit status and leaves its output in `output_`.
     int play(const Place& place, const char* script) {
         const fs::path output = dir_ / "output.txt";
@@ -162,7 +152,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
-    fs::path dir_;
+    testing_support::TempDir temp_{"damaged-files"};
+    const fs::path& dir_ = temp_.path();
     std::string output_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/automation/ScriptFile.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -32,17 +33,12 @@ private:
 
 class ScriptFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "script-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return dir_ / name;
     }
-    fs::path dir_;
+    testing_support::TempDir temp_{"script-file"};
+    const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(ScriptFiles, WhatIsNotAScriptFileIsRefusedWithTheReason) {

@@ -10,28 +10,13 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Timer.h"
 #include "engine/platform/VirtualClock.h"
+#include "support/IdleGame.h"
 #include "support/TestPlatform.h"
 
 namespace engine {
 namespace {
 
-/// A game that shows nothing and always waits for the player.
-class IdleGame final : public GameProbe {
-public:
-    std::string sceneId() override { return "none"; }
-    DisplayObject* pathRoot(std::string_view) override { return nullptr; }
-    std::vector<std::string> hotspotPaths() override { return {}; }
-    std::string subtitle() override { return ""; }
-    std::vector<std::string> items() override { return {}; }
-    bool waitingForPlayer() override { return true; }
-    Result<bool> expect(std::string_view, const std::vector<std::string>&) override {
-        return true;
-    }
-    Result<bool> command(std::string_view, const std::vector<std::string>&) override {
-        return true;
-    }
-    Result<bool> type(std::string_view) override { return true; }
-};
+using testing_support::IdleGame;
 
 class ScriptTime : public ::testing::Test {
 protected:

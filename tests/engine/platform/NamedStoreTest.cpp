@@ -90,6 +90,12 @@ protected:
         return false;
     }
 
+    /// Saves "section 1" and then "section 2", so that the first is the previous generation.
+    void writeTwoGenerations() {
+        flushed("corvane2", {{"savedata", "&section=1"}});
+        flushed("corvane2", {{"savedata", "&section=2"}});
+    }
+
     /// Writes `values` as the store `name` and answers the file's bytes.
     std::string flushed(std::string_view name, const Values& values) {
         NamedStore store = NamedStore::open(dir_, name);
@@ -567,10 +573,8 @@ void flipABit(const fs::path& file) {
 }
 
 TEST_F(NamedStoreTest, DamagedStoreFallsBackToThePreviousGeneration) {
-    flushed("corvane2", {{"savedata", "&section=1"}});
-    flushed("corvane2", {{"savedata", "&section=2"}});
-    const fs::path file = dir_ / "corvane2.store";
-    flipABit(file);
+    writeTwoGenerations();
+    flipABit(dir_ / "corvane2.store");
 
     testing::internal::CaptureStderr();
     NamedStore store = NamedStore::open(dir_, "corvane2");
@@ -587,10 +591,8 @@ TEST_F(NamedStoreTest, DamagedStoreFallsBackToThePreviousGeneration) {
 }
 
 TEST_F(NamedStoreTest, BothGenerationsDamagedStartEmptyWithBothSetAside) {
-    flushed("corvane2", {{"savedata", "&section=1"}});
-    flushed("corvane2", {{"savedata", "&section=2"}});
-    const fs::path file = dir_ / "corvane2.store";
-    flipABit(file);
+    writeTwoGenerations();
+    flipABit(dir_ / "corvane2.store");
     flipABit(dir_ / "corvane2.store.prev");
 
     testing::internal::CaptureStderr();
