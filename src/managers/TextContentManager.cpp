@@ -49,7 +49,8 @@ engine::Result<bool> parseDocument(pugi::xml_document& into, std::string_view na
     if (!parsed) {
         engine::LineIndex lines(text);
         return engine::Error{what + ":" + std::to_string(lines.lineAt(parsed.offset)) +
-                             " does not parse: " + parsed.description() + "; its texts are left out"};
+                             " does not parse: " + parsed.description() +
+                             "; its texts are left out"};
     }
     std::size_t roots = 0;
     for (pugi::xml_node n = into.first_child(); n; n = n.next_sibling()) {

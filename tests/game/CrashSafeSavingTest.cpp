@@ -115,9 +115,10 @@ protected:
             saved = true;
         }
         ASSERT_TRUE(saved) << "no kill came after a save";
-        std::printf("%d rounds of %d instance(s) killed: a whole store every time; %d kills "
-                    "inside a write, %d rounds with a newer save\n",
-                    rounds, instances, inWrite, changed);
+        std::printf(
+            "%d rounds of %d instance(s) killed: a whole store every time; %d kills "
+            "inside a write, %d rounds with a newer save\n",
+            rounds, instances, inWrite, changed);
     }
 
     testing_support::TempDir temp_{"crash-safe"};

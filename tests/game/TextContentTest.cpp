@@ -179,7 +179,8 @@ TEST_F(GameTexts, BrokenDocumentLosesOnlyItsOwnTexts) {
             EXPECT_NE(report.find(std::string(name)), std::string::npos) << report;
 
             for (std::size_t i = 0; i < 5; ++i) {
-                pugi::xml_node root = texts.xmllist().child(TextContentManager::DOCUMENTS[i].data());
+                pugi::xml_node root =
+                    texts.xmllist().child(TextContentManager::DOCUMENTS[i].data());
                 EXPECT_EQ(!root.first_child(), i == broken) << TextContentManager::DOCUMENTS[i];
             }
             EXPECT_EQ(texts.getLabel("new_game"), name == "labels" ? "" : "New Game");

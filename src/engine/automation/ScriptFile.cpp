@@ -47,8 +47,8 @@ Result<std::string> ScriptFile::fromStream(std::istream& in, std::string_view na
             ++line;
             lineLength = 0;
         } else if (++lineLength > LONGEST_LINE) {
-            return Error{std::string(name) + ": line " + std::to_string(line) +
-                         " is longer than " + std::to_string(LONGEST_LINE) + " bytes"};
+            return Error{std::string(name) + ": line " + std::to_string(line) + " is longer than " +
+                         std::to_string(LONGEST_LINE) + " bytes"};
         }
         if (text.size() == LARGEST_SCRIPT) {
             return Error{std::string(name) + " is larger than " + std::to_string(LARGEST_SCRIPT) +

@@ -159,8 +159,8 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
     }
 }
 
-Result<std::optional<std::string>> readFile(const std::filesystem::path& file,
-                                            std::size_t largest, std::string_view header) {
+Result<std::optional<std::string>> readFile(const std::filesystem::path& file, std::size_t largest,
+                                            std::string_view header) {
     // O_NONBLOCK: a FIFO in the store's place must not hang the start.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {

@@ -53,8 +53,8 @@ Result<bool> writeFile(const std::filesystem::path& file, const std::string& byt
     };
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) return failed();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() &&
-                         std::fflush(out) == 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
     const int writeError = errno;
     if (std::fclose(out) != 0 || !written) {
         if (!written) errno = writeError;

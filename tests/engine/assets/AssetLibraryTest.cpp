@@ -600,14 +600,14 @@ TEST_F(LibraryFiles, ClipsNestedTooDeepFailTheLoadNamingWhere) {
                                     : std::string()) +
                    "</clip>\n";
         std::snprintf(next, sizeof next, "C%05d", i - 1);
-        bottomUp += "<clip class=\"" + std::string(name) + "\" frames=\"1\">" +
-                    (i > 0 ? "<clip name=\"c\" class=\"" + std::string(next) + "\"/>"
-                           : std::string()) +
-                    "</clip>\n";
+        bottomUp +=
+            "<clip class=\"" + std::string(name) + "\" frames=\"1\">" +
+            (i > 0 ? "<clip name=\"c\" class=\"" + std::string(next) + "\"/>" : std::string()) +
+            "</clip>\n";
     }
-    for (const auto& [what, body] : {std::pair{"nested elements", nested},
-                                     std::pair{"classes read from the top", topDown},
-                                     std::pair{"classes read from the bottom", bottomUp}}) {
+    for (const auto& [what, body] :
+         {std::pair{"nested elements", nested}, std::pair{"classes read from the top", topDown},
+          std::pair{"classes read from the bottom", bottomUp}}) {
         SCOPED_TRACE(what);
         writeLibrary("deep.xml", body);
         auto result = load();

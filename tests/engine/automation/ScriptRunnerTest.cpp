@@ -21,11 +21,11 @@ using testing_support::IdleGame;
 class ScriptTime : public ::testing::Test {
 protected:
     ScriptRunner runner() {
-        return ScriptRunner(tp.platform(), game,
-                            {[this](double ms) { tp.platform().advance(ms); },
-                             [](const std::string&) -> Result<bool> { return true; },
-                             [] { return false; }},
-                            out);
+        return ScriptRunner(
+            tp.platform(), game,
+            {[this](double ms) { tp.platform().advance(ms); },
+             [](const std::string&) -> Result<bool> { return true; }, [] { return false; }},
+            out);
     }
     std::int64_t now() { return tp.platform().clock().micros(); }
 

@@ -601,8 +601,8 @@ TEST_F(NamedStoreTest, BothGenerationsDamagedStartEmptyWithBothSetAside) {
     EXPECT_TRUE(store.empty());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("starting empty"), std::string::npos) << lines[0];
-    EXPECT_EQ(filesInDir(), (std::set<std::string>{"corvane2.store.corrupt-1",
-                                                   "corvane2.store.prev.corrupt-1"}));
+    EXPECT_EQ(filesInDir(),
+              (std::set<std::string>{"corvane2.store.corrupt-1", "corvane2.store.prev.corrupt-1"}));
 }
 
 TEST_F(NamedStoreTest, ClearedStoreDoesNotComeBackFromThePreviousGeneration) {

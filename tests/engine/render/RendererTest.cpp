@@ -572,4 +572,3 @@ TEST_F(RenderTest, ScreenshotThatCannotBeWrittenIsAnError) {
     Result<bool> nowhere = Screenshot::save(stage(), fonts(), "/nonexistent-dir/shot.png");
     EXPECT_FALSE(nowhere.ok());
 }
-
