@@ -9,8 +9,15 @@ corpus="$source/corpus/$name"
 regressions="$source/regressions/$name"
 mkdir -p "$scratch"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# Inputs as long as real ones: the text documents are some 60 kB together, a line of HTML text or
+# a saved game a few kB; longer ones only slow the search down.
+case "$name" in
+    TextDocumentsFuzz|StoreFileFuzz) longest=65536 ;;
+    AssetDataFuzz) longest=16384 ;;
+    *) longest=4096 ;;
+esac
 # The game's own console lines would cost more than the inputs; sanitizer reports still show.
-options=(-timeout=10 -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -close_fd_mask=3)
+options=(-timeout=10 -rss_limit_mb=4096 -max_len=$longest -print_final_stats=1 -close_fd_mask=3)
 if compgen -G "$regressions/*" >/dev/null; then
     "$binary" "${options[@]}" "$regressions"/* 2>"$scratch.regressions.log" ||
         { cat "$scratch.regressions.log"; echo "$name: a regression input fails again"; exit 1; }
