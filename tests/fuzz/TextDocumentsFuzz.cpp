@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < 5; ++i) {
         pugi::xml_document alone;
         const char* name = TextContentManager::DOCUMENTS[i].data();
-        const bool sound = alone.load_buffer(documents[i].data(), documents[i].size()) &&
-                           soleRootIs(alone, name);
+        const bool sound =
+            alone.load_buffer(documents[i].data(), documents[i].size()) && soleRootIs(alone, name);
         if (sound != static_cast<bool>(texts.xmllist().child(name))) std::abort();
     }
     for (const char* language : {"cn", "en"}) {
