@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 
@@ -47,6 +48,8 @@ std::optional<double> number(const std::string& text) {
         return std::nullopt;
     return v;
 }
+
+std::string whole(double value) { return std::to_string(static_cast<std::int64_t>(value)); }
 
 std::string stripComment(std::string_view line) {
     std::size_t hash = line.find('#');
@@ -124,11 +127,19 @@ Result<bool> ScriptRunner::step(std::string_view line) {
         if (w.size() > 2) return fail("usage: wait [SECONDS]");
         std::optional<double> seconds = w.size() == 2 ? number(w[1]) : DEFAULT_WAIT_SECONDS;
         if (!seconds) return fail("not a number of seconds: " + w[1]);
+        if (*seconds * 1000 > Platform::LONGEST_ADVANCE_MS) {
+            return fail("a wait is at most " + whole(Platform::LONGEST_ADVANCE_MS / 1000) +
+                        " s (a day)");
+        }
         return wait(*seconds);
     }
     if (verb == "advance") {
         std::optional<double> ms = w.size() == 2 ? number(w[1]) : std::nullopt;
         if (!ms) return fail("usage: advance MS");
+        if (*ms > Platform::LONGEST_ADVANCE_MS) {
+            return fail("an advance is at most " + whole(Platform::LONGEST_ADVANCE_MS) +
+                        " ms (a day)");
+        }
         frontEnd_.advance(*ms);
         return true;
     }
