@@ -55,7 +55,7 @@ struct TextDefinition {
 struct ChildDefinition {
     std::string name;
     ChildKind kind = ChildKind::Clip;
-    /// The library class of a clip or button child ("NavigateButton", "AssetTextLink", ...); a clip
+    /// The library class of a clip or button child (any class of the library); a clip
     /// child with a class has that class's own timeline. Empty for plain children.
     std::string className;
     /// Position (x, y) in the parent clip, and size of the drawn or hit area.
