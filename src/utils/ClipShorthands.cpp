@@ -303,7 +303,8 @@ ChildDefinition skipButton(const AreaStyle& style) {
     ChildDefinition skip;
     skip.name = "skipBtn";
     skip.kind = ChildKind::Button;
-    skip.rect = {490, 352, 96, 36};
+    // Top right: the subtitle band runs along the bottom edge of a cutscene.
+    skip.rect = {490, 12, 96, 36};
     skip.art.rect = {0, 0, skip.rect.w, skip.rect.h};
     skip.art.fill = style.buttonFill;
     skip.art.stroke = style.buttonStroke;
