@@ -16,13 +16,13 @@ TEST_F(Bridge, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
     const State arrived = {{"section", "4"}, {"isLadderBroken", "false"}, {"isToolcaseFallen", "false"}};
     const std::vector<HotspotCase> table = {
         // By the car in the first visit, by the gate in the past until the shot.
-        {"Bridge01", "", {{"section", "1"}, {"isCarBroken", "true"}}, {"btn01", "btn02", "mapBtn", "car", "stick"}, {"gate"}},
+        {"Bridge01", "", {{"section", "1"}, {"isCarBroken", "true"}}, {"btn01", "btn02", "mapBtn", "car", "stick", "bg"}, {"gate"}},
         {"Bridge01", "", {{"section", "4"}}, {"btn01", "btn02", "gate", "stick"}, {"mapBtn", "car"}},
         {"Bridge01", "", {{"section", "4"}, {"isShoot", "true"}}, {"car"}, {"gate", "mapBtn"}},
         {"Bridge01", "", {{"section", "5"}, {"isShoot", "true"}}, {"car"}, {"gate", "mapBtn"}},
         {"Bridge01_0", "", {}, {"man", "backBtn"}, {}},
-        {"Bridge01_1", "", {}, {"gate", "backBtn"}, {}},
-        {"Bridge01_1", "yes", {{"isGateOpenning", "true"}}, {"backBtn"}, {"gate"}},
+        {"Bridge01_1", "", {}, {"gate", "backBtn"}, {"glow"}},
+        {"Bridge01_1", "yes", {{"isGateOpenning", "true"}}, {"glow", "backBtn"}, {"gate"}},
         {"Bridge01_1", "", {{"isGateOpened", "true"}}, {"gate"}, {}},
         // The ladder starts broken and the tool case lying at its foot.
         {"Bridge02", "", {}, {"btn01", "ladder", "toolcase"}, {"ladder2"}},
@@ -52,7 +52,7 @@ TEST_F(Bridge, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
     expectHotspots(table);
 }
 
-TEST_F(Bridge, TheBackdropTheCarAndTheCoverShowTheStateWhenBuilt) {
+TEST_F(Bridge, TheBackdropTheCarTheGateAndTheCoverShowTheStateWhenBuilt) {
     const std::vector<BuiltCase> table = {
         {"Bridge01", "", {{"section", "1"}, {"isCarBroken", "true"}}, "bg", 1, false},
         {"Bridge01", "", {{"section", "1"}, {"isCarBroken", "true"}}, "stick", 1, false},
@@ -62,6 +62,8 @@ TEST_F(Bridge, TheBackdropTheCarAndTheCoverShowTheStateWhenBuilt) {
         {"Bridge01", "", {{"section", "4"}}, "stick", 2, false},
         {"Bridge01", "", {{"section", "4"}, {"isShoot", "true"}}, "bg", 1, false},
         {"Bridge01", "", {{"section", "5"}, {"isShoot", "true"}}, "stick", 1, false},
+        {"Bridge01_1", "", {}, "gate", 1, false},
+        {"Bridge01_1", "", {{"isGateOpened", "true"}}, "gate", 2, false},
         {"Bridge03", "", {}, "cover", 1, false},
         {"Bridge03", "", {{"isTireCoverOpen", "true"}}, "cover", 2, false},
         {"Bridge03", "", {{"isTireCoverOpen", "true"}, {"section", "4"}}, "cover", 1, false},
