@@ -6,6 +6,7 @@ set -uo pipefail
 bin=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/lib/continue_cutscenes.sh"
 
 # cutscene | room | steps before the switch | where it leads | checks there (steps separated by ;)
 cases=(
@@ -20,22 +21,5 @@ cases=(
     "TimeTravelMovie|bridge|set section 4|Bridge04|expect state isLadderBroken false;expect state isToolcaseFallen false;expect music task"
 )
 
-steps() { tr ';' '\n' <<<"$1"; }
-
-run() {  # NAME DATA_DIR SCRIPT
-    if ! "$bin" --headless --strict --seed 5 --data-dir "$2" --script "$3" >"$tmp/out" 2>&1; then
-        echo "$1 failed:"; cat "$3"; cat "$tmp/out"; exit 1
-    fi
-}
-
-for case in "${cases[@]}"; do
-    IFS='|' read -r movie room before target checks <<<"$case"
-    dir="$tmp/$movie"
-    { printf 'wait\ntap enBtn\nwait\nset isGameStated true\n'; steps "$before"
-      printf 'goto %s %s\nexpect scene %s\n' "$movie" "$room" "$movie"; } >"$tmp/save.txt"
-    run "saving in $movie" "$dir" "$tmp/save.txt"
-    { printf 'wait\ntap enBtn\nwait\ntap continuebtn\nadvance 1500\nexpect scene %s\n' "$movie"
-      printf 'wait\nexpect scene %s\n' "$target"; steps "$checks"; } >"$tmp/continue.txt"
-    run "continuing in $movie" "$dir" "$tmp/continue.txt"
-done
+continue_cutscenes "${cases[@]}"
 echo "every bridge cutscene continues into a playable place"
