@@ -49,6 +49,23 @@ bool compare(const T& a, Condition::Op op, const T& b) {
 
 engine::Result<Condition> Condition::parse(std::string_view written) {
     Condition condition;
+    if (written.find_first_not_of(" \t\r\n") == std::string_view::npos) return condition;
+    std::size_t at = 0;
+    while (true) {
+        std::size_t bar = written.find('|', at);
+        std::string_view part = written.substr(at, bar == std::string_view::npos ? bar : bar - at);
+        auto terms = parseTerms(part);
+        if (!terms) return terms.error();
+        if (terms.value().empty())
+            return engine::Error{"condition \"" + std::string(written) + "\": an empty alternative beside |"};
+        condition.alternatives_.push_back(std::move(terms).value());
+        if (bar == std::string_view::npos) return condition;
+        at = bar + 1;
+    }
+}
+
+engine::Result<std::vector<Condition::Term>> Condition::parseTerms(std::string_view written) {
+    std::vector<Term> terms;
     std::size_t at = 0;
     while (at < written.size()) {
         std::size_t start = written.find_first_not_of(" \t\r\n", at);
@@ -57,10 +74,16 @@ engine::Result<Condition> Condition::parse(std::string_view written) {
         if (end == std::string_view::npos) end = written.size();
         auto term = parseTerm(written.substr(start, end - start));
         if (!term) return term.error();
-        condition.terms_.push_back(std::move(term).value());
+        terms.push_back(std::move(term).value());
         at = end;
     }
-    return condition;
+    return terms;
+}
+
+std::vector<Condition::Term> Condition::terms() const {
+    std::vector<Term> all;
+    for (const auto& alternative : alternatives_) all.insert(all.end(), alternative.begin(), alternative.end());
+    return all;
 }
 
 engine::Result<Condition::Term> Condition::parseTerm(std::string_view word) {
@@ -113,10 +136,13 @@ engine::Result<Condition::Term> Condition::parseTerm(std::string_view word) {
 }
 
 bool Condition::holds(const ConditionContext& context) const {
-    for (const Term& term : terms_) {
-        if (!holds(term, context)) return false;
+    if (alternatives_.empty()) return true;
+    for (const auto& alternative : alternatives_) {
+        bool all = true;
+        for (const Term& term : alternative) all = all && holds(term, context);
+        if (all) return true;
     }
-    return true;
+    return false;
 }
 
 bool Condition::holds(const Term& term, const ConditionContext& context) {

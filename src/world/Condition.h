@@ -22,6 +22,8 @@ public:
 
 /// A list of terms that must all hold, written as one line of the world description:
 /// `isDogShown !isDogStep1 section>=2 has:green_key room=house`. The empty list always holds.
+/// Alternatives are separated by `|`, and the condition holds when any one of them holds:
+/// `section<4 | isShoot`.
 ///
 /// Terms: `flag` and `!flag`; `field=V`, `field!=V` (a number or, for a text field, a text);
 /// `field<N`, `field<=N`, `field>N`, `field>=N`, where N may also be `@other`, the number in
@@ -52,11 +54,15 @@ public:
     static engine::Result<Condition> parse(std::string_view written);
 
     bool holds(const ConditionContext& context) const;
-    bool always() const { return terms_.empty(); }
-    const std::vector<Term>& terms() const { return terms_; }
+    bool always() const { return alternatives_.empty(); }
+    /// The alternatives as written, each a list of terms that must all hold.
+    const std::vector<std::vector<Term>>& alternatives() const { return alternatives_; }
+    /// Every term of every alternative, for checks that look at each term alone.
+    std::vector<Term> terms() const;
 
 private:
+    static engine::Result<std::vector<Term>> parseTerms(std::string_view written);
     static engine::Result<Term> parseTerm(std::string_view word);
     static bool holds(const Term& term, const ConditionContext& context);
-    std::vector<Term> terms_;
+    std::vector<std::vector<Term>> alternatives_;
 };

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,62 +17,13 @@
 #include "movies/general/CreditsMovie.h"
 #include "movies/general/StoryRules.h"
 #include "scenes/SceneFactory.h"
+#include "game/WorldScenes.h"
 #include "scenes/hospital/MedicineRules.h"
-#include "support/TestPlatform.h"
-#include "world/RuleBook.h"
-#include "world/World.h"
 
-using testing_support::TestPlatform;
-namespace fs = std::filesystem;
-
+using namespace testing_support;
 namespace {
 
-using State = std::vector<std::pair<std::string, std::string>>;
-
-// The game's own world, clips and texts, with scenes built on a real stage.
-class Hospital : public ::testing::Test {
-protected:
-    Hospital() : tp(TestPlatform::withGameAssets()) {
-        TextContentManager::getInstance().init(layer, fs::path(CORVANE_SOURCE_DIR) / "content");
-        auto world = World::load(fs::path(CORVANE_SOURCE_DIR) / "world");
-        EXPECT_TRUE(world) << world.error().message;
-        if (world)
-            SceneFactory::installWorld(std::make_shared<const World>(std::move(world).value()),
-                                       RuleBook::game());
-        stageRoot = std::make_shared<engine::Container>();
-        tp->stage().addChild(stageRoot);
-    }
-    ~Hospital() override { Main::shutDown(); }
-
-    void apply(const State& state) {
-        GameStatus::reset();
-        for (const auto& [name, value] : state) GameStatus::getInstance().set(name, GameValue::read(value));
-    }
-    std::shared_ptr<Scene> build(const std::string& id, const std::string& room = "") {
-        auto scene = SceneFactory::create(id, room);
-        EXPECT_TRUE(scene) << id;
-        if (scene) stageRoot->addChild(scene);
-        return scene;
-    }
-    void tap(engine::DisplayObject& o) {
-        engine::Point c = o.stageBounds().center();
-        tp->stage().pointerDown(c);
-        tp->stage().pointerUp(c);
-    }
-
-    std::unique_ptr<TestPlatform> tp;
-    engine::Container layer;
-    std::shared_ptr<engine::Container> stageRoot;
-};
-
-struct HotspotCase {
-    const char* scene;
-    const char* room;
-    State state;
-    std::vector<const char*> shown;
-    /// Taken out of the picture for the life of the scene.
-    std::vector<const char*> absent;
-};
+class Hospital : public WorldScenes {};
 
 TEST_F(Hospital, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
     const std::vector<HotspotCase> table = {
@@ -119,29 +68,8 @@ TEST_F(Hospital, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
         {"Hospital30", "", {{"isRemoter", "true"}, {"isRemoterUsed", "true"}}, {"doctor"}, {"remoter"}},
         {"Map", "hospital", {}, {"mypos1", "hospitalBtn", "houseBtn", "backBtn"}, {"mypos2", "mypos3", "mypos4"}},
     };
-    for (const HotspotCase& c : table) {
-        SCOPED_TRACE(std::string(c.scene) + (c.state.empty() ? "" : " with " + c.state[0].first));
-        apply(c.state);
-        auto scene = build(c.scene, c.room);
-        if (!scene) continue;
-        for (const char* name : c.shown) {
-            engine::DisplayObject* o = scene->getDisplayItem(name);
-            EXPECT_TRUE(o && o->visible()) << name << " is not shown";
-        }
-        for (const char* name : c.absent) EXPECT_EQ(scene->getDisplayItem(name), nullptr) << name;
-        stageRoot->removeChild(scene.get());
-    }
+    expectHotspots(table);
 }
-
-struct BuiltCase {
-    const char* scene;
-    const char* room;
-    State state;
-    const char* child;
-    /// The frame the child rests on, or 0 for a child that must be playing (a turning fan).
-    int frame;
-    bool playing;
-};
 
 TEST_F(Hospital, ChildrenShowTheStateWhenTheSceneIsBuilt) {
     std::vector<BuiltCase> table = {
@@ -158,19 +86,7 @@ TEST_F(Hospital, ChildrenShowTheStateWhenTheSceneIsBuilt) {
         table.push_back({fanScene, "", {}, "fan", 0, true});
         table.push_back({fanScene, "", {{"isBrakeOn", "false"}}, "fan", 0, false});
     }
-    for (const BuiltCase& c : table) {
-        SCOPED_TRACE(std::string(c.scene) + (c.state.empty() ? "" : " with " + c.state[0].first));
-        apply(c.state);
-        auto scene = build(c.scene, c.room);
-        if (!scene) continue;
-        engine::Clip* child = scene->getItem(c.child) ? scene->getItem(c.child) : scene->getClip(c.child);
-        ASSERT_TRUE(child) << c.child;
-        EXPECT_EQ(child->isPlaying(), c.playing);
-        if (c.frame) {
-            EXPECT_EQ(child->currentFrame(), c.frame);
-        }
-        stageRoot->removeChild(scene.get());
-    }
+    expectBuilt(table);
 }
 
 TEST_F(Hospital, TheDoctorFleesWhenTheJunctionIsBuiltAfterTheDrugging) {
@@ -231,27 +147,6 @@ TEST(TimeTravel, LeadsByItsDestinationOrElseByTheStorySection) {
     }
 }
 
-struct CueCase {
-    const char* clip;
-    int intro;
-    std::vector<int> subtitles;
-    /// With only a first frame and a count, the rest spread evenly up to the end.
-    int subtitleCount;
-    int complete;
-    int outro;
-};
-
-std::vector<int> cueFrames(const engine::ClipDefinition& clip, const std::string& cue) {
-    std::vector<int> frames;
-    for (int f = 1; f <= clip.frameCount(); ++f) {
-        const auto& cues = clip.frames[static_cast<std::size_t>(f - 1)].cues;
-        for (const auto& c : cues) {
-            if (c == cue) frames.push_back(f);
-        }
-    }
-    return frames;
-}
-
 TEST_F(Hospital, EveryCutsceneClipSendsItsCuesOnTheirFrames) {
     const std::vector<CueCase> table = {
         {"AssetNurseShowMovie", 14, {}, 0, 126, 128},
@@ -275,23 +170,7 @@ TEST_F(Hospital, EveryCutsceneClipSendsItsCuesOnTheirFrames) {
         {"AssetEndingMovie", 14, {}, 4, 400, 402},
         {"AssetCreditMovie", 14, {}, 0, 0, 123},
     };
-    const engine::AssetLibrary& library = tp->platform().assets();
-    for (const CueCase& c : table) {
-        SCOPED_TRACE(c.clip);
-        auto clip = library.find(c.clip);
-        ASSERT_TRUE(clip);
-        EXPECT_EQ(cueFrames(*clip, "FINISHED_INTRO"), std::vector<int>{c.intro});
-        std::vector<int> subtitles = cueFrames(*clip, "UPDATE_SUBTITLE");
-        EXPECT_EQ(static_cast<int>(subtitles.size()), c.subtitleCount);
-        if (c.subtitles.size() > 1) {
-            EXPECT_EQ(subtitles, c.subtitles);
-        } else if (!c.subtitles.empty() && !subtitles.empty()) {
-            EXPECT_EQ(subtitles.front(), c.subtitles.front());
-        }
-        for (int frame : subtitles) EXPECT_LE(frame, c.complete ? c.complete : c.outro);
-        EXPECT_EQ(cueFrames(*clip, "MOVIE_COMPLETE"), c.complete ? std::vector<int>{c.complete} : std::vector<int>{});
-        EXPECT_EQ(cueFrames(*clip, "FINISHED_OUTRO"), std::vector<int>{c.outro});
-    }
+    expectCues(table);
 }
 
 TEST_F(Hospital, TheCreditsRollUntilTheLinksNearTheTopThenTheLateSkipLeadsOn) {

@@ -81,6 +81,10 @@ TEST(Conditions, EveryTermKindHoldsAsWritten) {
         {"room=house", true},
         {"room!=house", false},
         {"room=office", false},
+        {"section<2 | isDogShown", true},
+        {"section<2 | isDogStep1", false},
+        {"isDogStep1|section=2 has:green_key", true},
+        {"isDogStep1 | section=2 has:watch | room=office", false},
     };
     for (const auto& [written, expected] : table) {
         auto condition = Condition::parse(written);
@@ -91,10 +95,15 @@ TEST(Conditions, EveryTermKindHoldsAsWritten) {
 
 TEST(Conditions, MalformedTermsAreRefusedWithTheTermNamed) {
     for (const char* written : {"!", "is-flag", "section<", "section<two", "=3", "!section=2",
-                                "has:", "room<house", "room=", "has:a,b"}) {
+                                "has:", "room<house", "room=", "has:a,b", "isX | section<"}) {
         auto condition = Condition::parse(written);
         ASSERT_FALSE(condition) << written;
         EXPECT_NE(condition.error().message.find("condition term"), std::string::npos) << written;
+    }
+    for (const char* written : {"|", "isX |", "| isX", "isX || isY", "isX |  | isY"}) {
+        auto condition = Condition::parse(written);
+        ASSERT_FALSE(condition) << written;
+        EXPECT_NE(condition.error().message.find("an empty alternative"), std::string::npos) << written;
     }
 }
 
