@@ -20,16 +20,16 @@
 #include "movies/general/StoryRules.h"
 #include "scenes/SceneFactory.h"
 #include "scenes/hospital/MedicineRules.h"
+#include "game/WorldTables.h"
 #include "support/TestPlatform.h"
 #include "world/RuleBook.h"
 #include "world/World.h"
 
 using testing_support::TestPlatform;
+using namespace testing_support;
 namespace fs = std::filesystem;
 
 namespace {
-
-using State = std::vector<std::pair<std::string, std::string>>;
 
 // The game's own world, clips and texts, with scenes built on a real stage.
 class Hospital : public ::testing::Test {
@@ -46,10 +46,6 @@ protected:
     }
     ~Hospital() override { Main::shutDown(); }
 
-    void apply(const State& state) {
-        GameStatus::reset();
-        for (const auto& [name, value] : state) GameStatus::getInstance().set(name, GameValue::read(value));
-    }
     std::shared_ptr<Scene> build(const std::string& id, const std::string& room = "") {
         auto scene = SceneFactory::create(id, room);
         EXPECT_TRUE(scene) << id;
@@ -65,15 +61,6 @@ protected:
     std::unique_ptr<TestPlatform> tp;
     engine::Container layer;
     std::shared_ptr<engine::Container> stageRoot;
-};
-
-struct HotspotCase {
-    const char* scene;
-    const char* room;
-    State state;
-    std::vector<const char*> shown;
-    /// Taken out of the picture for the life of the scene.
-    std::vector<const char*> absent;
 };
 
 TEST_F(Hospital, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
@@ -119,18 +106,7 @@ TEST_F(Hospital, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
         {"Hospital30", "", {{"isRemoter", "true"}, {"isRemoterUsed", "true"}}, {"doctor"}, {"remoter"}},
         {"Map", "hospital", {}, {"mypos1", "hospitalBtn", "houseBtn", "backBtn"}, {"mypos2", "mypos3", "mypos4"}},
     };
-    for (const HotspotCase& c : table) {
-        SCOPED_TRACE(std::string(c.scene) + (c.state.empty() ? "" : " with " + c.state[0].first));
-        apply(c.state);
-        auto scene = build(c.scene, c.room);
-        if (!scene) continue;
-        for (const char* name : c.shown) {
-            engine::DisplayObject* o = scene->getDisplayItem(name);
-            EXPECT_TRUE(o && o->visible()) << name << " is not shown";
-        }
-        for (const char* name : c.absent) EXPECT_EQ(scene->getDisplayItem(name), nullptr) << name;
-        stageRoot->removeChild(scene.get());
-    }
+    checkHotspots(table, *stageRoot);
 }
 
 struct BuiltCase {
@@ -160,7 +136,7 @@ TEST_F(Hospital, ChildrenShowTheStateWhenTheSceneIsBuilt) {
     }
     for (const BuiltCase& c : table) {
         SCOPED_TRACE(std::string(c.scene) + (c.state.empty() ? "" : " with " + c.state[0].first));
-        apply(c.state);
+        applyState(c.state);
         auto scene = build(c.scene, c.room);
         if (!scene) continue;
         engine::Clip* child = scene->getItem(c.child) ? scene->getItem(c.child) : scene->getClip(c.child);
@@ -231,27 +207,6 @@ TEST(TimeTravel, LeadsByItsDestinationOrElseByTheStorySection) {
     }
 }
 
-struct CueCase {
-    const char* clip;
-    int intro;
-    std::vector<int> subtitles;
-    /// With only a first frame and a count, the rest spread evenly up to the end.
-    int subtitleCount;
-    int complete;
-    int outro;
-};
-
-std::vector<int> cueFrames(const engine::ClipDefinition& clip, const std::string& cue) {
-    std::vector<int> frames;
-    for (int f = 1; f <= clip.frameCount(); ++f) {
-        const auto& cues = clip.frames[static_cast<std::size_t>(f - 1)].cues;
-        for (const auto& c : cues) {
-            if (c == cue) frames.push_back(f);
-        }
-    }
-    return frames;
-}
-
 TEST_F(Hospital, EveryCutsceneClipSendsItsCuesOnTheirFrames) {
     const std::vector<CueCase> table = {
         {"AssetNurseShowMovie", 14, {}, 0, 126, 128},
@@ -275,23 +230,7 @@ TEST_F(Hospital, EveryCutsceneClipSendsItsCuesOnTheirFrames) {
         {"AssetEndingMovie", 14, {}, 4, 400, 402},
         {"AssetCreditMovie", 14, {}, 0, 0, 123},
     };
-    const engine::AssetLibrary& library = tp->platform().assets();
-    for (const CueCase& c : table) {
-        SCOPED_TRACE(c.clip);
-        auto clip = library.find(c.clip);
-        ASSERT_TRUE(clip);
-        EXPECT_EQ(cueFrames(*clip, "FINISHED_INTRO"), std::vector<int>{c.intro});
-        std::vector<int> subtitles = cueFrames(*clip, "UPDATE_SUBTITLE");
-        EXPECT_EQ(static_cast<int>(subtitles.size()), c.subtitleCount);
-        if (c.subtitles.size() > 1) {
-            EXPECT_EQ(subtitles, c.subtitles);
-        } else if (!c.subtitles.empty() && !subtitles.empty()) {
-            EXPECT_EQ(subtitles.front(), c.subtitles.front());
-        }
-        for (int frame : subtitles) EXPECT_LE(frame, c.complete ? c.complete : c.outro);
-        EXPECT_EQ(cueFrames(*clip, "MOVIE_COMPLETE"), c.complete ? std::vector<int>{c.complete} : std::vector<int>{});
-        EXPECT_EQ(cueFrames(*clip, "FINISHED_OUTRO"), std::vector<int>{c.outro});
-    }
+    checkCues(table, tp->platform().assets());
 }
 
 TEST_F(Hospital, TheCreditsRollUntilTheLinksNearTheTopThenTheLateSkipLeadsOn) {
