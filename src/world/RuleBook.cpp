@@ -1,11 +1,13 @@
 #include "world/RuleBook.h"
 
 #include "movies/general/StoryRules.h"
+#include "scenes/house/HouseRules.h"
 #include "scenes/hospital/MedicineRules.h"
 
 RuleBook RuleBook::game() {
     RuleBook book;
     // Each area adds its rules here as it joins the world.
+    HouseRules::add(book);
     MedicineRules::add(book);
     StoryRules::add(book);
     return book;

@@ -300,6 +300,7 @@ TEST_F(WorldPlay, CaptionsFollowTheLanguageAndUnwiredButtonsAreTakenOut) {
       <place id="House01" entries="1" exits="1">
         <hotspot name="door1Btn" cn="门" en="Door"/>
         <hotspot name="mapBtn"/>
+        <hotspot name="btn01"/>
       </place></world>)");
     GameStatus::getInstance().language = "en";
     tp->expectContentFaults();
@@ -331,7 +332,7 @@ TEST_F(WorldPlay, BranchesTakesAndNamedRulesRunInTheirOrder) {
           <when test="has:fire_stone" set="isCard" rule="knock"/>
           <else say="scared_dog"/>
         </hotspot>
-        <hotspot name="door1Btn"/><hotspot name="btn01"/>
+        <hotspot name="door1Btn"/><hotspot name="door2Btn"/><hotspot name="btn01"/><hotspot name="btn02"/>
       </place></world>)",
             std::move(rules));
     auto scene = enter("House02");

@@ -21,5 +21,5 @@ cases=(
     "TimeTravelMovie|bridge|set section 4|Bridge04|expect state isLadderBroken false;expect state isToolcaseFallen false;expect music task"
 )
 
-continue_cutscenes "${cases[@]}"
+continue_cutscenes "$bin" "$tmp" "${cases[@]}"
 echo "every bridge cutscene continues into a playable place"

@@ -32,7 +32,7 @@ cases=(
     "PushWoodMovie|||Hospital18|expect state isWoodDoorFall true"
 )
 
-continue_cutscenes "${cases[@]}"
+continue_cutscenes "$bin" "$tmp" "${cases[@]}"
 
 # The ending: nothing from the switch into it on is saved.
 printf 'wait\ntap enBtn\nwait\nset isGameStated true\ngoto Hospital26\nwait\ngoto EndingMovie\nwait\nexpect scene CreditsMovie\n' >"$tmp/save.txt"

@@ -40,16 +40,17 @@ std::vector<int> cueFrames(const ClipDefinition& clip, const std::string& cue) {
 
 /// What a jump to a frame followed by play does until the clip stops by itself.
 struct PlayRun {
-    int stoppedAt = 0;  // 0: no stop within the limit
+    int stoppedAt = 0;  // 0: it never stops
     std::vector<std::string> cues;
     bool heard(const std::string& cue) const {
         return std::find(cues.begin(), cues.end(), cue) != cues.end();
     }
 };
 
-PlayRun playFrom(const ClipDefinition& clip, int frame, int limit = 2000) {
+// A clip that has passed every one of its frames without a stop plays on for ever.
+PlayRun playFrom(const ClipDefinition& clip, int frame) {
     PlayRun run;
-    for (int step = 0; step < limit; ++step) {
+    for (int step = 0; step <= clip.frameCount(); ++step) {
         const FrameDefinition& f = clip.frames[static_cast<std::size_t>(frame - 1)];
         run.cues.insert(run.cues.end(), f.cues.begin(), f.cues.end());
         if (f.stop) {
