@@ -2,12 +2,18 @@
 
 #include "movies/general/StoryRules.h"
 #include "scenes/hospital/MedicineRules.h"
+#include "scenes/office/FloorCodeRules.h"
+#include "scenes/office/LiftRules.h"
+#include "scenes/office/LightRules.h"
 
 RuleBook RuleBook::game() {
     RuleBook book;
     // Each area adds its rules here as it joins the world.
     MedicineRules::add(book);
     StoryRules::add(book);
+    LiftRules::add(book);
+    LightRules::add(book);
+    FloorCodeRules::add(book);
     return book;
 }
 
