@@ -9,8 +9,9 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+source "$here/lib/continue_cutscenes.sh"
 
-# cutscene | room | steps before the switch | where it leads | checks there (steps separated by ;)
+# cutscene | room | steps before the switch | where it leads | checks there (lib/continue_cutscenes.sh)
 cases=(
     "IntroductionMovie|||Hospital01|expect state isGameStated true"
     "NurseShowMovie|||Hospital02|expect shown bg/nurse"
@@ -31,24 +32,7 @@ cases=(
     "PushWoodMovie|||Hospital18|expect state isWoodDoorFall true"
 )
 
-steps() { tr ';' '\n' <<<"$1"; }
-
-run() {  # NAME DATA_DIR SCRIPT
-    if ! "$bin" --headless --strict --seed 5 --data-dir "$2" --script "$3" >"$tmp/out" 2>&1; then
-        echo "$1 failed:"; cat "$3"; cat "$tmp/out"; exit 1
-    fi
-}
-
-for case in "${cases[@]}"; do
-    IFS='|' read -r movie room before target checks <<<"$case"
-    dir="$tmp/$movie"
-    { printf 'wait\ntap enBtn\nwait\nset isGameStated true\n'; steps "$before"
-      printf 'goto %s %s\nexpect scene %s\n' "$movie" "$room" "$movie"; } >"$tmp/save.txt"
-    run "saving in $movie" "$dir" "$tmp/save.txt"
-    { printf 'wait\ntap enBtn\nwait\ntap continuebtn\nadvance 1500\nexpect scene %s\n' "$movie"
-      printf 'wait\nexpect scene %s\n' "$target"; steps "$checks"; } >"$tmp/continue.txt"
-    run "continuing in $movie" "$dir" "$tmp/continue.txt"
-done
+continue_cases "${cases[@]}"
 
 # The ending: nothing from the switch into it on is saved.
 printf 'wait\ntap enBtn\nwait\nset isGameStated true\ngoto Hospital26\nwait\ngoto EndingMovie\nwait\nexpect scene CreditsMovie\n' >"$tmp/save.txt"
