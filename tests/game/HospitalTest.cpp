@@ -20,6 +20,7 @@
 #include "movies/general/StoryRules.h"
 #include "scenes/SceneFactory.h"
 #include "scenes/hospital/MedicineRules.h"
+#include "game/GameWorldStage.h"
 #include "support/TestPlatform.h"
 #include "world/RuleBook.h"
 #include "world/World.h"
@@ -29,43 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using State = std::vector<std::pair<std::string, std::string>>;
+using testing_support::State;
+using testing_support::cueFrames;
 
-// The game's own world, clips and texts, with scenes built on a real stage.
-class Hospital : public ::testing::Test {
-protected:
-    Hospital() : tp(TestPlatform::withGameAssets()) {
-        TextContentManager::getInstance().init(layer, fs::path(CORVANE_SOURCE_DIR) / "content");
-        auto world = World::load(fs::path(CORVANE_SOURCE_DIR) / "world");
-        EXPECT_TRUE(world) << world.error().message;
-        if (world)
-            SceneFactory::installWorld(std::make_shared<const World>(std::move(world).value()),
-                                       RuleBook::game());
-        stageRoot = std::make_shared<engine::Container>();
-        tp->stage().addChild(stageRoot);
-    }
-    ~Hospital() override { Main::shutDown(); }
-
-    void apply(const State& state) {
-        GameStatus::reset();
-        for (const auto& [name, value] : state) GameStatus::getInstance().set(name, GameValue::read(value));
-    }
-    std::shared_ptr<Scene> build(const std::string& id, const std::string& room = "") {
-        auto scene = SceneFactory::create(id, room);
-        EXPECT_TRUE(scene) << id;
-        if (scene) stageRoot->addChild(scene);
-        return scene;
-    }
-    void tap(engine::DisplayObject& o) {
-        engine::Point c = o.stageBounds().center();
-        tp->stage().pointerDown(c);
-        tp->stage().pointerUp(c);
-    }
-
-    std::unique_ptr<TestPlatform> tp;
-    engine::Container layer;
-    std::shared_ptr<engine::Container> stageRoot;
-};
+class Hospital : public testing_support::GameWorldStage {};
 
 struct HotspotCase {
     const char* scene;
@@ -240,17 +208,6 @@ struct CueCase {
     int complete;
     int outro;
 };
-
-std::vector<int> cueFrames(const engine::ClipDefinition& clip, const std::string& cue) {
-    std::vector<int> frames;
-    for (int f = 1; f <= clip.frameCount(); ++f) {
-        const auto& cues = clip.frames[static_cast<std::size_t>(f - 1)].cues;
-        for (const auto& c : cues) {
-            if (c == cue) frames.push_back(f);
-        }
-    }
-    return frames;
-}
 
 TEST_F(Hospital, EveryCutsceneClipSendsItsCuesOnTheirFrames) {
     const std::vector<CueCase> table = {
