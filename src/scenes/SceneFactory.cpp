@@ -67,7 +67,9 @@ std::shared_ptr<Scene> makeOnRow(std::shared_ptr<const World> world, const Row& 
     return std::make_shared<T>(std::move(world), row, roomId);
 }
 
-constexpr std::array placeClasses{
+// Close-ups only: a world that writes one of these ids as a plain place (a test's stand-in) gets
+// the plain scene.
+constexpr std::array closeupClasses{
     RowEntry<PlaceRow>{"Office06_0", &makeOnRow<KeypadCloseup, PlaceRow>},
     RowEntry<PlaceRow>{"Office09_1", &makeOnRow<LightControlCloseup, PlaceRow>},
     RowEntry<PlaceRow>{"Office10_0", &makeOnRow<CodeBoxCloseup, PlaceRow>},
@@ -118,10 +120,9 @@ std::shared_ptr<Scene> SceneFactory::create(std::string_view className, const st
     if (const Entry* e = find(className)) return e->maker(roomId);
     const auto& world = installed().world;
     if (const PlaceRow* place = world->place(className)) {
-        if (auto maker = rowMaker(placeClasses, className)) return maker(world, *place, roomId);
-        if (place->kind == PlaceRow::Kind::Closeup)
-            return std::make_shared<WorldCloseup>(world, *place, roomId);
-        return std::make_shared<WorldPlace>(world, *place, roomId);
+        if (place->kind != PlaceRow::Kind::Closeup) return std::make_shared<WorldPlace>(world, *place, roomId);
+        if (auto maker = rowMaker(closeupClasses, className)) return maker(world, *place, roomId);
+        return std::make_shared<WorldCloseup>(world, *place, roomId);
     }
     if (const CutsceneRow* cutscene = world->cutscene(className)) {
         if (auto maker = rowMaker(cutsceneClasses, className)) return maker(world, *cutscene, roomId);

@@ -25,6 +25,16 @@ namespace testing_support {
 /// Game-state fields set before a scene is built, as the saved game writes them.
 using State = std::vector<std::pair<std::string, std::string>>;
 
+/// A scene built in a state, the hotspots it shows and those it has taken out.
+struct HotspotCase {
+    const char* scene;
+    const char* room;
+    State state;
+    std::vector<const char*> shown;
+    /// Taken out of the picture for the life of the scene.
+    std::vector<const char*> absent;
+};
+
 /// The frames on which the clip sends the cue, in order.
 inline std::vector<int> cueFrames(const engine::ClipDefinition& clip, const std::string& cue) {
     std::vector<int> frames;
@@ -67,6 +77,20 @@ protected:
         EXPECT_TRUE(scene) << id;
         if (scene) stageRoot->addChild(scene);
         return scene;
+    }
+    void checkHotspots(const std::vector<HotspotCase>& table) {
+        for (const HotspotCase& c : table) {
+            SCOPED_TRACE(std::string(c.scene) + " " + c.room + (c.state.empty() ? "" : " with " + c.state[0].first));
+            apply(c.state);
+            auto scene = build(c.scene, c.room);
+            if (!scene) continue;
+            for (const char* name : c.shown) {
+                engine::DisplayObject* o = scene->getDisplayItem(name);
+                EXPECT_TRUE(o && o->visible()) << name << " is not shown";
+            }
+            for (const char* name : c.absent) EXPECT_EQ(scene->getDisplayItem(name), nullptr) << name;
+            stageRoot->removeChild(scene.get());
+        }
     }
     void tap(engine::DisplayObject& o) {
         engine::Point c = o.stageBounds().center();

@@ -30,19 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testing_support::HotspotCase;
 using testing_support::State;
 using testing_support::cueFrames;
 
 class Hospital : public testing_support::GameWorldStage {};
-
-struct HotspotCase {
-    const char* scene;
-    const char* room;
-    State state;
-    std::vector<const char*> shown;
-    /// Taken out of the picture for the life of the scene.
-    std::vector<const char*> absent;
-};
 
 TEST_F(Hospital, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
     const std::vector<HotspotCase> table = {
@@ -87,18 +79,7 @@ TEST_F(Hospital, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
         {"Hospital30", "", {{"isRemoter", "true"}, {"isRemoterUsed", "true"}}, {"doctor"}, {"remoter"}},
         {"Map", "hospital", {}, {"mypos1", "hospitalBtn", "houseBtn", "backBtn"}, {"mypos2", "mypos3", "mypos4"}},
     };
-    for (const HotspotCase& c : table) {
-        SCOPED_TRACE(std::string(c.scene) + (c.state.empty() ? "" : " with " + c.state[0].first));
-        apply(c.state);
-        auto scene = build(c.scene, c.room);
-        if (!scene) continue;
-        for (const char* name : c.shown) {
-            engine::DisplayObject* o = scene->getDisplayItem(name);
-            EXPECT_TRUE(o && o->visible()) << name << " is not shown";
-        }
-        for (const char* name : c.absent) EXPECT_EQ(scene->getDisplayItem(name), nullptr) << name;
-        stageRoot->removeChild(scene.get());
-    }
+    checkHotspots(table);
 }
 
 struct BuiltCase {

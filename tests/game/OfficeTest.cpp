@@ -15,6 +15,7 @@
 #include "utils/ColorLightUtil.h"
 
 using testing_support::cueFrames;
+using testing_support::HotspotCase;
 using testing_support::State;
 
 namespace {
@@ -35,15 +36,6 @@ protected:
         Scene* in = SceneManager::getInstance().inScene();
         return in ? in->id() : "";
     }
-};
-
-struct HotspotCase {
-    const char* scene;
-    const char* room;
-    State state;
-    std::vector<const char*> shown;
-    /// Taken out of the picture for the life of the scene.
-    std::vector<const char*> absent;
 };
 
 TEST_F(Office, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
@@ -86,18 +78,7 @@ TEST_F(Office, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
         {"Office11", "", {{"section", "2"}, {"isTimeStonePicked", "true"}}, {}, {"stone"}},
         {"Map", "office", {}, {"mypos3", "officeBtn", "backBtn"}, {"mypos1", "mypos2", "mypos4"}},
     };
-    for (const HotspotCase& c : table) {
-        SCOPED_TRACE(std::string(c.scene) + " " + c.room + (c.state.empty() ? "" : " with " + c.state[0].first));
-        apply(c.state);
-        auto scene = build(c.scene, c.room);
-        if (!scene) continue;
-        for (const char* name : c.shown) {
-            engine::DisplayObject* o = scene->getDisplayItem(name);
-            EXPECT_TRUE(o && o->visible()) << name << " is not shown";
-        }
-        for (const char* name : c.absent) EXPECT_EQ(scene->getDisplayItem(name), nullptr) << name;
-        stageRoot->removeChild(scene.get());
-    }
+    checkHotspots(table);
 }
 
 struct PartCase {

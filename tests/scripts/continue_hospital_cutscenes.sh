@@ -6,10 +6,7 @@
 # never saved, so a game continued after them resumes in the place before the ending.
 set -uo pipefail
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-source "$here/lib/continue_cutscenes.sh"
+source "$(dirname "$0")/lib/continue_cutscenes.sh"
 
 # cutscene | room | steps before the switch | where it leads | checks there (lib/continue_cutscenes.sh)
 cases=(

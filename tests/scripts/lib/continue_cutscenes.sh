@@ -2,7 +2,10 @@
 #   "cutscene|room|steps before the switch|where it leads|checks there"
 # with steps separated by ";": the game is saved by the switch into the cutscene, then Continue
 # Game plays it again from its start, and it must lead on to the place named, where the checks
-# pass. Needs $bin and $tmp.
+# pass. Needs $bin; makes the work directory $tmp, removed at exit.
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
 
 steps() { tr ';' '\n' <<<"$1"; }
 
