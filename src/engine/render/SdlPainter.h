@@ -21,9 +21,12 @@ struct TextLayout;
 ///
 /// Stage coordinates are mapped to pixels by a viewport. Text is rendered at the pixel size it
 /// is shown at (so it stays sharp in a big window) into textures kept by cache key, version and
-/// scale; pictures are loaded once per path. Entries not drawn for a while are dropped at the end
-/// of a frame, so memory follows what is on screen. Once the caches are warm a frame allocates
-/// nothing.
+/// scale. Raster pictures are loaded once per path; vector pictures (.svg) are rendered at the
+/// pixel size they are shown at, and again only when that size changes (a new window scale), the
+/// rendering for the old size then being dropped. Entries not drawn for a while are dropped at the
+/// end of a frame, so memory follows what is on screen, and pictures together never keep more than
+/// a budget (PICTURE_BUDGET_BYTES): past it the least recently drawn go first. Once the caches are warm a
+/// frame allocates nothing.
 ///
 /// The painter does not own the renderer and must be destroyed before it.
 class SdlPainter : public Painter {
@@ -54,7 +57,15 @@ public:
 
     /// How many text and picture entries are cached now (for tests of eviction).
     std::size_t cachedTextCount() const { return texts_.size(); }
-    std::size_t cachedImageCount() const { return images_.size(); }
+    std::size_t cachedImageCount() const;
+    /// Bytes of pixels that the cached pictures hold (four per pixel of every texture).
+    std::size_t cachedPictureBytes() const { return pictureBytes_; }
+
+    /// How many bytes of picture textures the painter keeps at most, beyond those drawn in the
+    /// current frame: a whole-stage backdrop at 1920 x 1280 pixels is about 10 MB.
+    static constexpr std::size_t PICTURE_BUDGET_BYTES = std::size_t{96} << 20;
+    /// Another budget (tests use small ones).
+    void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
 
     /// Frames an entry may go undrawn before it is dropped.
     static constexpr std::uint64_t EVICT_AFTER_FRAMES = 300;
@@ -89,12 +100,22 @@ private:
         std::vector<GlyphRun> runs;
         std::uint64_t lastUsed = 0;
     };
-    struct ImageEntry {
+    /// A picture as drawn at one pixel size (a raster picture has one, at its own size: 0 x 0).
+    struct Rendition {
+        int w = 0;
+        int h = 0;
         TexturePtr texture;
         /// White with the picture's alpha, made when the picture is first drawn tinted.
         TexturePtr silhouette;
-        bool failed = false;
+        /// No pixel is translucent, so an untinted, unfaded copy needs no blending.
+        bool opaque = false;
+        std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+    };
+    struct ImageEntry {
+        bool vector = false;
+        bool failed = false;
+        std::vector<Rendition> renditions;
     };
 
     SDL_FRect toPixels(const Rect& stageRect) const;
@@ -105,7 +126,12 @@ private:
     void renderRuns(const TextLayout& layout, int scaleSteps, std::vector<GlyphRun>& out) const;
     void drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
     ImageEntry& image(const std::string& path);
-    SDL_Texture* silhouetteOf(const std::string& path, ImageEntry& entry);
+    /// The rendition of the picture for a pixel size, made if need be; null if it cannot be read.
+    Rendition* rendition(const std::string& path, ImageEntry& entry, int w, int h);
+    SDL_Surface* loadSurface(const std::string& path, const ImageEntry& entry, int w, int h) const;
+    SDL_Texture* silhouetteOf(const std::string& path, const ImageEntry& entry, Rendition& r);
+    void dropRendition(ImageEntry& entry, std::size_t index);
+    void keepPicturesInBudget();
     void drawMissing(const Rect& stageRect, float alpha);
     void evict();
 
@@ -121,6 +147,8 @@ private:
     std::vector<GlyphRun> uncachedRuns_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     std::unordered_map<std::string, ImageEntry> images_;
+    std::size_t pictureBytes_ = 0;
+    std::size_t pictureBudget_ = PICTURE_BUDGET_BYTES;
 };
 
 }  // namespace engine
