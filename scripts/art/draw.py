@@ -504,7 +504,8 @@ def draw_screens():
     write("AssetLoadScene.cnBtn.svg", language_button(load["cnBtn"]["w"], load["cnBtn"]["h"], "中文", "#c8473a"))
     write("AssetLoadScene.enBtn.svg", language_button(load["enBtn"]["w"], load["enBtn"]["h"], "ENGLISH", "#3a66c8"))
     dusk, ddefs = night_sky("#1d1733", "#6a4a7a")
-    write("AssetStartScene.svg", doc(600, 400, dusk, moon, path("M0 330 C160 290 440 290 600 330 L600 400 L0 400 Z", fill="#1a2240"),
+    small_moon = g(circle(548, 52, 26, fill="#fff6d8"), circle(548, 52, 44, fill="#fff6d8", opacity=0.12))
+    write("AssetStartScene.svg", doc(600, 400, dusk, small_moon, path("M0 330 C160 290 440 290 600 330 L600 400 L0 400 Z", fill="#1a2240"),
                                      hospital_building(30, 320, 140, 130),
                                      rect(180, 140, 240, 190, fill="#000000", opacity=0.28, rx=14), defs=ddefs))
     # the title: the game's name in brush-like strokes of gold
@@ -599,6 +600,47 @@ def draw_map():
     write("AssetMap.svg", doc(600, 400, *body, *parts, defs=paper))
 
 
+def draw_sheet():
+    """The sample sheet of STYLE.md (docs/art/style-sheet.svg): rows of palettes, people, doors and
+    arrows, things with and without the hotspot rim, and the icon grid."""
+    out = [rect(0, 0, 900, 640, fill="#fbfbf8")]
+    # 1: palettes, one column per area
+    for i, (area, pal) in enumerate(PALETTES.items()):
+        for j, colour in enumerate(list(pal.values())[:8]):
+            out.append(rect(20 + i * 124, 20 + j * 14, 110, 12, fill=colour, stroke="#333333", sw=0.5))
+    # 2: the people
+    for i, who in enumerate(("nurse", "doctor", "corvane", "patient", "police", "hero")):
+        out.append(T.bust(who, 80 + i * 140, 150, 120))
+    # 3: door, archway, ward door, vent, and the arrows in four ways
+    out.append(at(20, 300, T.door(96, 100, HOSP, kind="swing")))
+    out.append(at(130, 300, T.archway(96, 100, HOSP)))
+    out.append(at(240, 300, T.door(96, 100, HOSP, kind="women")))
+    out.append(at(350, 300, T.door(96, 100, HOSP, kind="locked")))
+    out.append(at(460, 320, T.vent(80, 58, HOSP)))
+    for i, d in enumerate(("left", "right", "up", "down")):
+        body = arrow(d).split("\n", 1)[1].rsplit("</svg>", 1)[0]
+        out.append(at(570 + i * 80, 330, body))
+    # 4: things as backdrop furniture (left) and as hotspots with the rim (right)
+    for i, (fn, kw) in enumerate(((T.lamp, {}), (T.book, {}), (T.cup, {}), (T.stone, {}))):
+        out.append(at(20 + i * 100, 430, fn(96, 60, HOSP, rim=False, **kw)))
+        out.append(at(460 + i * 100, 430, fn(96, 60, HOSP, rim=True, **kw)))
+    # 5: the icon grid: 64 x 64, light from the top left
+    for i, (fn, kw) in enumerate(((T.medicine_bottle, {"kind": "aspirin"}), (T.medicine_bottle, {"kind": "diazepam"}),
+                                  (T.remote, {}), (T.stone, {"colour": "#9be7ff", "glow": "#e3f9ff"}))):
+        x = 20 + i * 84
+        out.append(rect(x, 540, 64, 64, fill="#ffffff", stroke="#bbbbbb", sw=0.8))
+        out.append(line(x + 32, 540, x + 32, 604, "#dddddd", 0.5))
+        out.append(line(x, 572, x + 64, 572, "#dddddd", 0.5))
+        out.append(at(x, 540, fn(64, 64, HOSP, rim=False, **kw)))
+    out.append(path("M400 548 l30 30", stroke="#e8a23c", sw=3, cap="round"))
+    out.append(poly([(436, 584), (422, 580), (432, 570)], fill="#e8a23c"))
+    out.append(circle(396, 544, 8, fill="#ffd23f"))
+    file = os.path.join(ROOT, "docs", "art", "style-sheet.svg")
+    os.makedirs(os.path.dirname(file), exist_ok=True)
+    with open(file, "w", encoding="utf-8") as f:
+        f.write(doc(900, 640, *out))
+
+
 def main():
     # Only what this script draws is replaced; pictures made by hand beside them stay.
     for name in ("AssetIntroductionMovie", "AssetTextLink", "AssetStartScene.title"):
@@ -610,6 +652,7 @@ def main():
     draw_hospital()
     draw_movies()
     draw_intro()
+    draw_sheet()
     print(f"{len(written)} drawings written to {os.path.relpath(ART, ROOT)}/")
 
 
