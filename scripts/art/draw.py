@@ -155,17 +155,14 @@ def curtain(x, y, w, h, P):
     return g(*out)
 
 
-def hotspot(name, kind, w, h, P, rim, **kw):
-    return kind(w, h, P, rim=rim, **kw)
-
-
-def door_in_wall(child, kind, P):
-    """The whole door, standing on the floor line, for the backdrop: its button draws the part
-    inside the tap box again with the rim, so the door stays when the button hides."""
+def door_in_wall(child, kind, P, rim):
+    """The whole door, standing on the floor line, from the top of its tap box. The backdrop
+    draws it whole; the button draws the part inside its box again with the rim, so the door
+    stays when the game hides the button."""
     full = WALL[3] - child["y"] - 3
-    fn = T.archway if kind == "arch" else T.door
-    extra = {} if kind == "arch" else {"kind": kind}
-    return at(child["x"], child["y"] - 3, fn(child["w"], full, P, full=full, **extra))
+    if kind == "arch":
+        return at(0, -3, T.archway(child["w"], full, P, rim=rim, full=full))
+    return at(0, -3, T.door(child["w"], full, P, rim=rim, kind=kind, full=full))
 
 
 # What each hotspot looks like, by scene and name: (function, options, drawn in the backdrop too).
@@ -218,13 +215,8 @@ def draw_hotspots(scene, P, backdrop_parts):
             continue
         w, h = c["w"], c["h"]
         if spec[0] == "door":
-            kind = spec[1]
-            backdrop_parts.append(door_in_wall(c, kind, P))
-            full = WALL[3] - c["y"] - 3
-            fn = T.archway if kind == "arch" else T.door
-            extra = {} if kind == "arch" else {"kind": kind}
-            body = at(0, -3, fn(w, full, P, rim=True, full=full, **extra))
-            write(f"{scene}.bg.{c['name']}.svg", doc(w, h, body))
+            backdrop_parts.append(at(c["x"], c["y"], door_in_wall(c, spec[1], P, rim=False)))
+            write(f"{scene}.bg.{c['name']}.svg", doc(w, h, door_in_wall(c, spec[1], P, rim=True)))
             continue
         fn, kw = spec
         if c["tag"] == "button" and fn not in (T.back_tab,):
@@ -315,10 +307,6 @@ def duct(P, shaft=False, sides=False):
     # light falling from grilles below
     out.append(poly([(260, 400), (340, 400), (320, 300), (280, 300)], fill="#fff6d8", opacity=0.18))
     return g(*out)
-
-
-def arrow_cover():
-    return ""
 
 
 def draw_hospital():

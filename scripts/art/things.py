@@ -26,15 +26,19 @@ def shade(x, y, w, h, P, rx=2):
 
 # --- doors -------------------------------------------------------------------------------------
 
+def door_frame(w, H, P, rim, rx):
+    """The teal frame of a doorway; the rim runs below the box, so only its sides and top show."""
+    out = [rim_rect(3, 3, w - 6, H + 10, rx=rx + 2)] if rim else []
+    out.append(rect(3, 3, w - 6, H, fill=P["trim"], stroke=P["ink"], sw=LINE, rx=rx))
+    return out
+
+
 def door(w, h, P, rim=False, kind="swing", full=None):
     """A double door standing on the floor line. `full` is the door's whole height when the box
     shows only its upper part (the backdrop draws the rest)."""
     H = full or h
     ink = P["ink"]
-    out = []
-    if rim:
-        out.append(rim_rect(3, 3, w - 6, H + 10, rx=4))
-    out.append(rect(3, 3, w - 6, H, fill=P["trim"], stroke=ink, sw=LINE, rx=2))
+    out = door_frame(w, H, P, rim, 2)
     leaf = P["wall_dark"] if kind != "glass" else P["glass"]
     if kind == "locked":
         leaf = "#b9a486"
@@ -72,11 +76,7 @@ def door(w, h, P, rim=False, kind="swing", full=None):
 def archway(w, h, P, rim=False, full=None):
     """An open way into a corridor: a dark opening with the corridor's light at its end."""
     H = full or h
-    ink = P["ink"]
-    out = []
-    if rim:
-        out.append(rim_rect(3, 3, w - 6, H + 10, rx=6))
-    out.append(rect(3, 3, w - 6, H, fill=P["trim"], stroke=ink, sw=LINE, rx=4))
+    out = door_frame(w, H, P, rim, 4)
     out.append(rect(9, 9, w - 18, H - 6, fill="#5e8f8a"))
     out.append(poly([(9, 9), (w - 9, 9), (w / 2 + 10, 30), (w / 2 - 10, 30)], fill="#cfe6e3"))
     out.append(poly([(9, H + 3), (w - 9, H + 3), (w / 2 + 10, 44), (w / 2 - 10, 44)], fill="#7fa9a4"))

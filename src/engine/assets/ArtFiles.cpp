@@ -25,11 +25,19 @@ bool isFolder(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
-std::vector<fs::path> sortedEntries(const fs::path& dir) {
-    std::vector<fs::path> entries;
+struct Entry {
+    fs::path path;
+    bool folder = false;
+    bool operator<(const Entry& o) const { return path < o.path; }
+};
+
+// The kind of each entry comes with the listing itself, so the start-up makes no call per file.
+std::vector<Entry> sortedEntries(const fs::path& dir) {
+    std::vector<Entry> entries;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec)) {
-        if (!ignored(e.path())) entries.push_back(e.path());
+        std::error_code kind;
+        if (!ignored(e.path())) entries.push_back({e.path(), e.is_directory(kind)});
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -76,8 +84,8 @@ private:
 void attachNumbered(const fs::path& dir, ClipDefinition& clip, Claims& claims,
                     std::vector<std::string>& errors) {
     std::vector<std::pair<int, fs::path>> numbered;
-    for (const fs::path& file : sortedEntries(dir)) {
-        if (!isPicture(file)) continue;
+    for (const auto& [file, folder] : sortedEntries(dir)) {
+        if (folder || !isPicture(file)) continue;
         auto n = frameNumber(file);
         if (!n) {
             errors.push_back(file.string() +
@@ -153,14 +161,12 @@ void lendClassPictures(Classes& classes, const std::map<std::string, std::string
 
 void attachArtFiles(const fs::path& artDir, Classes& classes, std::vector<std::string>& errors) {
     if (!isFolder(artDir)) return;
-    std::vector<fs::path> entries = sortedEntries(artDir);
+    std::vector<Entry> entries = sortedEntries(artDir);
     // Whole-class pictures first, so that numbered ones can override them from their frame on.
-    std::stable_partition(entries.begin(), entries.end(),
-                          [](const fs::path& p) { return !isFolder(p); });
+    std::stable_partition(entries.begin(), entries.end(), [](const Entry& e) { return !e.folder; });
     Claims claims;
     std::map<std::string, std::string> shapePictures;
-    for (const fs::path& entry : entries) {
-        bool folder = isFolder(entry);
+    for (const auto& [entry, folder] : entries) {
         if (!folder && !isPicture(entry)) continue;
         std::string name = folder ? entry.filename().string() : entry.stem().string();
         auto it = classes.find(name);
