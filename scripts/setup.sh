@@ -20,7 +20,7 @@ service_packages=(
   libsqlite3-dev libpq-dev libcpp-httplib-dev
 )
 test_packages=(
-  libgtest-dev libbenchmark-dev openssl python3 sqlite3 postgresql
+  libgtest-dev libbenchmark-dev openssl python3 sqlite3 postgresql clang libclang-rt-14-dev
   xvfb xauth imagemagick
   dpkg-dev desktop-file-utils appstream
 )

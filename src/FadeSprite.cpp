@@ -1,6 +1,6 @@
 #include "FadeSprite.h"
 
-#include <cmath>
+#include "utils/Easing.h"
 
 FadeSprite::FadeSprite() {
     addedListener_ = {*this, engine::Event::ADDED_TO_STAGE, [this](engine::Event&) {
@@ -20,8 +20,8 @@ void FadeSprite::startFadeIn() {
 }
 
 void FadeSprite::stepFadeIn() {
-    float a = alpha() + (1 - alpha()) * FADE_IN_SHARE;
-    if (std::fabs(a - 1) < FADE_IN_TOLERANCE) {
+    float a = Easing::toward(alpha(), 1);
+    if (Easing::settled(a, 1)) {
         setAlpha(1);
         stopFadeIn();
         setMouseEnabled(true);

@@ -7,9 +7,6 @@
 /// tick its opacity moves a third of the way to 1, and it counts as shown within 0.01.
 class FadeSprite : public engine::Container {
 public:
-    static constexpr float FADE_IN_SHARE = 1.0f / 3.0f;
-    static constexpr float FADE_IN_TOLERANCE = 0.01f;
-
     FadeSprite();
     ~FadeSprite() override;
 

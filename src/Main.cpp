@@ -152,7 +152,10 @@ void Main::createSceneStage() {
     sceneStage_->setMaskRect(sceneMask_->rect());
 }
 
-void Main::createItemStage() { itemStage_->setName("itemStage"); }
+void Main::createItemStage() {
+    itemStage_->setName("itemStage");
+    ItemManager::getInstance().initStage(*itemStage_);
+}
 
 namespace {
 // Each music track and the library clip that plays it, in the order of registering.

@@ -23,6 +23,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/audio/MusicSynth.h"
+#include "engine/automation/ScriptFile.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/core/Stage.h"
 #include "engine/frontend/HeadlessFrontEnd.h"
@@ -35,19 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The command line names its file already checked; this reads it whole.
-std::optional<std::string> readScript(const std::string& file) {
-    std::ostringstream text;
-    if (file == "-") {
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A reason that ends start-up: one line on the console and, for a player at a window, a box.
 int refuseToStart(const std::string& reason, bool inWindow) {
@@ -84,8 +72,9 @@ int main(int argc, char** argv) {
     }
     std::optional<std::string> script;
     if (options.script) {
-        script = readScript(*options.script);
-        if (!script) return refuseToStart("cannot read the script " + *options.script, false);
+        engine::Result<std::string> read = engine::ScriptFile::read(*options.script);
+        if (!read) return refuseToStart(read.error().message, false);
+        script = std::move(read).value();
     }
     const bool inWindow = !options.headless;
     if (inWindow && !displayAvailable()) {

@@ -8,6 +8,11 @@
 #include "FadeSprite.h"
 #include "Main.h"
 #include "Scene.h"
+#include "automation/InventoryDriver.h"
+#include "navigation/Book.h"
+#include "navigation/ComplexMenu.h"
+#include "navigation/ItemMenu.h"
+#include "navigation/Navigation.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
 #include "engine/widgets/TextField.h"
@@ -22,10 +27,6 @@
 #include "utils/SoundManager.h"
 
 namespace {
-
-engine::Result<bool> notYet(std::string_view what) {
-    return engine::Error{std::string(what) + " is not part of the game yet"};
-}
 
 std::string joined(const std::vector<std::string>& list) {
     std::string out;
@@ -108,7 +109,12 @@ engine::DisplayObject* GameAutomation::pathRoot(std::string_view root) {
         ConfirmPanel* panel = topmostPanel(engine::Platform::get().stage());
         return panel ? panel->panelClip() : nullptr;
     }
-    // The carousel, item menu, prompts, book reader and dialogs arrive with the inventory.
+    Navigation* nav = ItemManager::getInstance().navigation();
+    if (!nav) return nullptr;
+    if (root == "@carousel") return nav->row();
+    if (root == "@menu") return nav->menu();
+    if (root == "@prompt") return nav->prompt();
+    if (root == "@book") return nav->book();
     return nullptr;
 }
 
@@ -151,6 +157,7 @@ std::vector<std::string> GameAutomation::items() { return ItemManager::getInstan
 bool GameAutomation::waitingForPlayer() {
     if (SceneManager::getInstance().switching()) return false;
     if (panelSettling(engine::Platform::get().stage())) return false;
+    if (!ItemManager::getInstance().settled()) return false;
     if (engine::Platform::get().networkBusy()) return false;
     Scene* s = currentScene();
     if (!s || !s->onStage() || !s->mouseEnabled() || !s->mouseChildren() || s->busy()) return false;
@@ -212,7 +219,8 @@ std::vector<std::string_view> GameAutomation::commands() const {
 }
 
 engine::Result<bool> GameAutomation::command(std::string_view verb,
-                                             const std::vector<std::string>& args) {
+                                             const std::vector<std::string>& args,
+                                             engine::ScriptSteps& steps) {
     if (verb == "goto") return gotoScene(args);
     if (verb == "set") return setState(args);
     if (verb == "give") {
@@ -220,7 +228,7 @@ engine::Result<bool> GameAutomation::command(std::string_view verb,
         ItemManager::getInstance().newItem(args[0]);
         return true;
     }
-    return notYet("the inventory");
+    return InventoryDriver(steps).run(verb, args);
 }
 
 engine::Result<bool> GameAutomation::setState(const std::vector<std::string>& args) {

@@ -20,8 +20,8 @@ public:
     engine::Result<bool> expect(std::string_view what,
                                 const std::vector<std::string>& args) override;
     std::vector<std::string_view> commands() const override;
-    engine::Result<bool> command(std::string_view verb,
-                                 const std::vector<std::string>& args) override;
+    engine::Result<bool> command(std::string_view verb, const std::vector<std::string>& args,
+                                 engine::ScriptSteps& steps) override;
     engine::Result<bool> type(std::string_view text) override;
 
 private:

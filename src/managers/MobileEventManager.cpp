@@ -5,6 +5,7 @@
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
+#include "managers/ItemManager.h"
 #include "managers/TextContentManager.h"
 #include "utils/SoundManager.h"
 
@@ -59,12 +60,13 @@ void MobileEventManager::readyExitApp() {
                       [this](engine::Event&) { exitDialogClosed(); }};
     // Above the root, so that it covers every layer and every other dialog.
     engine::Platform::get().stage().addChild(confirmPanel_);
-    // The carousel, once it exists, idles while the dialog is up.
+    ItemManager::getInstance().idleNavigation(true);
 }
 
 void MobileEventManager::exitDialogClosed() {
     closeListener_.cancel();
     confirmPanel_.reset();
+    ItemManager::getInstance().idleNavigation(false);
 }
 
 void MobileEventManager::exitApp() {

@@ -5,6 +5,8 @@
 #include "Scene.h"
 #include "events/CorvaneEvent.h"
 #include "managers/GameStatus.h"
+#include "managers/ItemManager.h"
+#include "movies/Movie.h"
 #include "managers/SaveAndLoadManager.h"
 #include "managers/TextContentManager.h"
 #include "scenes/LoadScene.h"
@@ -23,9 +25,8 @@ void SceneManager::reset() {
 }
 
 void SceneManager::stopListening() {
-    if (outScene_ && outListener_) outScene_->removeEventListener(outListener_);
-    if (inScene_ && inListener_) inScene_->removeEventListener(inListener_);
-    outListener_ = inListener_ = 0;
+    outListener_.cancel();
+    inListener_.cancel();
 }
 
 void SceneManager::refuse(const Scene* inScene, std::string_view why) {
@@ -55,11 +56,14 @@ bool SceneManager::switchScene(std::shared_ptr<Scene> outScene, std::shared_ptr<
     outId_ = std::move(outId);
     inId_ = std::move(inId);
 
-    outListener_ = outScene_->addEventListener(CorvaneEvent::SCENE_OUT,
-                                               [this](engine::Event&) { outSceneFinished(); });
+    outListener_ = {*outScene_, CorvaneEvent::SCENE_OUT, [this](engine::Event&) { outSceneFinished(); }};
     outScene_->playOutro(outId_);
-    // The item bar joins here with the inventory: removed for cutscenes and the loading screen,
-    // locked for every other scene.
+    // The item bar goes away for cutscenes and the loading screen, and only locks otherwise.
+    if (dynamic_cast<Movie*>(inScene_.get()) || dynamic_cast<LoadScene*>(inScene_.get())) {
+        ItemManager::getInstance().remove();
+    } else {
+        ItemManager::getInstance().lock();
+    }
     GameStatus& status = GameStatus::getInstance();
     status.set("currentSceneId", inScene_->sceneClassName());
     status.set("currentSceneInId", inId_);
@@ -80,8 +84,7 @@ bool SceneManager::switchDirect(std::shared_ptr<Scene> inScene, std::string outI
 
 void SceneManager::outSceneFinished() {
     auto out = outScene_;
-    out->removeEventListener(outListener_);
-    outListener_ = 0;
+    outListener_.cancel();
     out->setVisible(false);
     engine::Container* parent = out->parent();
     if (!parent) return;  // not on the stage: the switch cannot finish
@@ -102,19 +105,17 @@ void SceneManager::showInScene() {
     parent->addChild(inScene_);
     entering_ = true;
     // Heard before the entry starts: an entry whose first frame ends it says so at once.
-    inListener_ = inScene_->addEventListener(CorvaneEvent::SCENE_IN,
-                                             [this](engine::Event&) { inSceneEntered(); });
+    inListener_ = {*inScene_, CorvaneEvent::SCENE_IN, [this](engine::Event&) { inSceneEntered(); }};
     inScene_->hideArrows();
     inScene_->playIntro(inId_);
 }
 
 void SceneManager::inSceneEntered() {
-    inScene_->removeEventListener(inListener_);
-    inListener_ = 0;
+    inListener_.cancel();
     entering_ = false;
     inScene_->showArrows();
     if (dynamic_cast<PlayableScene*>(inScene_.get())) {
-        // The item bar is unlocked or built here once the inventory exists.
+        ItemManager::getInstance().create();
         SaveAndLoadManager::startRecordTime();
     }
 }

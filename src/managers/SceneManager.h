@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/Subscription.h"
 #include "engine/platform/Timer.h"
 #include "utils/SingleInstance.h"
 
@@ -62,8 +63,8 @@ private:
     std::string outId_;
     std::string inId_;
     std::weak_ptr<engine::Container> parentStage_;
-    engine::ListenerId outListener_ = 0;
-    engine::ListenerId inListener_ = 0;
+    engine::Subscription outListener_;
+    engine::Subscription inListener_;
     engine::Timer pause_;
     bool entering_ = false;
 };

@@ -7,6 +7,8 @@
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Container.h"
+#include "engine/core/LineIndex.h"
+#include "engine/core/Result.h"
 #include "engine/widgets/TextField.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/HtmlText.h"
@@ -49,6 +51,28 @@ void standOnBottomEdge(engine::DisplayObject& backdrop, float height) {
     backdrop.setY(-(art.y + art.h) * scale);
 }
 
+/// Parses one document and checks that its one root element bears its name.
+engine::Result<bool> parseDocument(pugi::xml_document& into, std::string_view name,
+                                   const std::string& text) {
+    const std::string what = std::string(name) + ".xml";
+    pugi::xml_parse_result parsed = into.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        engine::LineIndex lines(text);
+        return engine::Error{what + ":" + std::to_string(lines.lineAt(parsed.offset)) +
+                             " does not parse: " + parsed.description() +
+                             "; its texts are left out"};
+    }
+    std::size_t roots = 0;
+    for (pugi::xml_node n = into.first_child(); n; n = n.next_sibling()) {
+        roots += n.type() == pugi::node_element;
+    }
+    if (roots != 1 || name != into.document_element().name()) {
+        return engine::Error{what + " must hold one <" + std::string(name) +
+                             "> element; its texts are left out"};
+    }
+    return true;
+}
+
 }  // namespace
 
 TextContentManager& TextContentManager::getInstance() {
@@ -67,14 +91,17 @@ void TextContentManager::init(engine::Container& layer, const std::filesystem::p
 
 void TextContentManager::initFromText(engine::Container* layer, const std::string (&documents)[5]) {
     layer_ = layer;
-    std::string joined = "<?xml version=\"1.0\" encoding=\"utf-8\"?><main>";
-    for (const auto& d : documents) joined += d;
-    joined += "</main>";
-    pugi::xml_parse_result parsed = document_.load_buffer(joined.data(), joined.size());
-    if (!parsed) {
-        std::fprintf(stderr, "text documents do not parse: %s at offset %td\n",
-                     parsed.description(), parsed.offset);
-        document_.reset();
+    document_.reset();
+    pugi::xml_node main = document_.append_child("main");
+    for (std::size_t i = 0; i < 5; ++i) {
+        // Each document on its own, so that a broken one cannot swallow the next.
+        pugi::xml_document one;
+        engine::Result<bool> parsed = parseDocument(one, DOCUMENTS[i], documents[i]);
+        if (!parsed) {
+            std::fprintf(stderr, "text documents: %s\n", parsed.error().message.c_str());
+            continue;
+        }
+        main.append_copy(one.document_element());
     }
     hideTimer_ = std::make_unique<engine::Timer>();
 }

@@ -1,8 +1,10 @@
 #include "server/ScoreService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 
 #include "scores/ScoreProtocol.h"
@@ -121,4 +123,24 @@ void ScoreService::route(httplib::Server& server) {
     server.Post(TRACKING_OS_PATH, [this, send](const httplib::Request& q, httplib::Response& r) {
         send(r, track("os", q.get_param_value("os")));
     });
+}
+
+int ScoreService::bind(httplib::Server& server, const std::string& host, int port) {
+    // The library listens with its fixed queue length as soon as it has bound; the socket it
+    // bound is the last one it handed to the socket options, and listening again on it only
+    // lengthens its queue.
+    auto bound = std::make_shared<socket_t>(INVALID_SOCKET);
+    server.set_socket_options([bound](socket_t socket) {
+        httplib::default_socket_options(socket);
+        *bound = socket;
+    });
+    int result = -1;
+    if (port == 0) result = server.bind_to_any_port(host);
+    else if (server.bind_to_port(host, port)) result = port;
+    if (result <= 0 || *bound == INVALID_SOCKET) return -1;
+    if (::listen(*bound, SOMAXCONN) != 0) {
+        std::perror("score service: cannot lengthen the listen queue");
+        return -1;
+    }
+    return result;
 }

@@ -35,6 +35,12 @@ public:
     void setPublicUrl(std::string url) { publicUrl_ = std::move(url); }
     /// Installs the routes on a server.
     void route(httplib::Server& server);
+    /// Binds a server to a host and a port (0: any free one) and returns the port, or -1.
+    /// Connections that come faster than the server accepts them wait in a queue of the longest
+    /// length the system allows. The library's own queue holds five: past that the system drops
+    /// new connections, or answers them with SYN cookies, which reset a request whose first
+    /// segment was dropped, so in a burst of players some would see their submission fail.
+    static int bind(httplib::Server& server, const std::string& host, int port);
 
     Answer configuration() const;
     Answer list();

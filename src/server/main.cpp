@@ -58,9 +58,8 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.set_tcp_nodelay(true);
     service.route(server);
-    int port = s.port == 0 ? server.bind_to_any_port(s.host) : s.port;
-    if (port <= 0 || (s.port != 0 && !server.bind_to_port(s.host, port)))
-        return fail("cannot listen on " + s.host + ":" + std::to_string(s.port), 1);
+    int port = ScoreService::bind(server, s.host, s.port);
+    if (port <= 0) return fail("cannot listen on " + s.host + ":" + std::to_string(s.port), 1);
     service.setPublicUrl(s.publicUrl.value_or("http://" + s.host + ":" + std::to_string(port)));
 
     std::thread stopper([&server, stopSignals] {

@@ -97,6 +97,11 @@ engine::Result<Condition::Term> Condition::parseTerm(std::string_view word) {
         term.name = std::string(name);
         if (!validName(term.name)) return wrong("a field name before the operator");
         if (term.value.empty()) return wrong("no value after the operator");
+        if (term.value.starts_with('@')) {
+            term.otherField = term.value.substr(1);
+            if (!validName(term.otherField)) return wrong("a field name after @");
+            return term;
+        }
         bool ordering = c.op != Op::Eq && c.op != Op::Ne;
         if (ordering && !term.numeric) return wrong("<, <=, > and >= compare with a number");
         return term;
@@ -121,7 +126,9 @@ bool Condition::holds(const Term& term, const ConditionContext& context) {
         case Kind::HasItem: result = context.hasItem(term.name); break;
         case Kind::Room: result = compare(context.room(), term.op, term.value); break;
         case Kind::Compare:
-            result = term.numeric && context.holdsNumber(term.name)
+            result = !term.otherField.empty()
+                         ? compare(context.number(term.name), term.op, context.number(term.otherField))
+                     : term.numeric && context.holdsNumber(term.name)
                          ? compare(context.number(term.name), term.op, term.number)
                                   : compare(context.text(term.name), term.op, term.value);
             break;

@@ -24,7 +24,8 @@ public:
 /// `isDogShown !isDogStep1 section>=2 has:green_key room=house`. The empty list always holds.
 ///
 /// Terms: `flag` and `!flag`; `field=V`, `field!=V` (a number or, for a text field, a text);
-/// `field<N`, `field<=N`, `field>N`, `field>=N`; `has:item` and `!has:item`; `room=X` and
+/// `field<N`, `field<=N`, `field>N`, `field>=N`, where N may also be `@other`, the number in
+/// another field (`medicineFeedTimes<=@maxFeedTimes`); `has:item` and `!has:item`; `room=X` and
 /// `room!=X` (the scene's room argument). Anything more is a named rule, not a longer condition.
 class Condition {
 public:
@@ -42,6 +43,8 @@ public:
         /// The value as a number, when it is one.
         bool numeric = false;
         double number = 0;
+        /// The field whose number is compared with, for a value written `@field`.
+        std::string otherField;
     };
 
     Condition() = default;

@@ -80,13 +80,14 @@ void ReactionRunner::performEffects(const Action& action, Scene& scene,
         }
         status.set(a.field, a.add ? GameValue(status.number(a.field) + value->number()) : *value);
     }
+    // What is taken away goes before what is given, so an exchange never shows both.
+    for (const std::string& id : action.removedItems())
+        ItemManager::getInstance().removeItem(id == "*" ? usedItem : std::string_view(id));
     if (!action.take.empty()) {
         if (tapped) tapped->setVisible(false);
         ItemManager::getInstance().newItem(action.take);
     }
     if (!action.give.empty()) ItemManager::getInstance().newItem(action.give);
-    for (const std::string& id : action.removedItems())
-        ItemManager::getInstance().removeItem(id == "*" ? usedItem : std::string_view(id));
     showFrames(action, scene);
     if (!action.say.empty()) TextContentManager::getInstance().updateDiaSubtitle(action.say);
     if (!action.rule.empty() && !SceneFactory::rules().run(action.rule, scene, tapped)) {

@@ -21,7 +21,7 @@ public:
     /// Runs each reaction of a scene's set-up in turn.
     static void runAll(const std::vector<Reaction>& reactions, Scene& scene);
     static void perform(const Action& action, Scene& scene, engine::DisplayObject* tapped);
-    /// Everything an action does but its switch, in order: set, take, give, remove, frame, stop,
+    /// Everything an action does but its switch, in order: set, remove, take, give, frame, stop,
     /// say, rule.
     /// `usedItem` is what "*" removes (the item used or burned, in an item rule).
     static void performEffects(const Action& action, Scene& scene, engine::DisplayObject* tapped,

@@ -268,6 +268,10 @@ void WorldCheck::checkCondition(const Condition& condition, const RowPlace& wher
             fault(where, "condition " + term.name + ": not a flag; compare it with = < > instead");
         } else if (term.kind == Condition::Kind::Compare && *type == FieldType::Flag) {
             fault(where, "condition " + term.name + ": a flag is tested as name or !name");
+        } else if (!term.otherField.empty()) {
+            std::optional<FieldType> other = GameStatus::fieldType(term.otherField);
+            if (*type != FieldType::Number || other != FieldType::Number)
+                fault(where, "condition " + term.name + ": @" + term.otherField + " compares two number fields");
         } else if (term.kind == Condition::Kind::Compare && *type == FieldType::Number && !term.numeric) {
             fault(where, "condition " + term.name + ": the field is a number");
         } else if (term.kind == Condition::Kind::Compare && *type != FieldType::Number && ordering) {

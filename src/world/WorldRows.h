@@ -42,8 +42,8 @@ struct FrameShown {
     std::string frame;
 };
 
-/// What one tap, one entry end or one cutscene end does, in this order: set the fields, take
-/// (hide the tapped hotspot) and give the item, remove items, show frames of children and stop
+/// What one tap, one entry end or one cutscene end does, in this order: set the fields, remove
+/// items, take (hide the tapped hotspot) and give the item, show frames of children and stop
 /// them, say the remark, run the named rule, switch.
 struct Action {
     std::vector<Assignment> sets;

@@ -356,8 +356,17 @@ TEST_F(Screens, DriverSetsKnownFieldsByTheirTypeAndRefusesOthers) {
         {{"isDogShown", "5"}, "isDogShown is a flag; \"5\" is not one"},
         {{"rgbColorAlphas", "1,x,1"}, "rgbColorAlphas is a list of numbers; \"1,x,1\" is not one"},
     };
+    // `set` plays nothing, so it is given steps that refuse to play.
+    struct NoSteps : engine::ScriptSteps {
+        engine::Result<bool> tap(const std::string&) override { return engine::Error{"no taps"}; }
+        engine::Result<bool> wait(double) override { return engine::Error{"no waits"}; }
+        void tick() override {}
+        void pointerDown(engine::Point) override {}
+        void pointerMove(engine::Point) override {}
+        void pointerUp(engine::Point) override {}
+    } steps;
     for (const Case& c : cases) {
-        engine::Result<bool> done = driver.command("set", c.args);
+        engine::Result<bool> done = driver.command("set", c.args, steps);
         if (!c.failure) {
             EXPECT_TRUE(done) << c.args[0];
         } else {

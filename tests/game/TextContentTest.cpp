@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -136,4 +137,56 @@ TEST_F(GameTexts, NewSubtitleReplacesTheOldAtOnceAndNamesStay) {
     EXPECT_EQ(shown(), "A strange watch") << "an item name does not slide out by itself";
     texts.updatePlaneSubtitle();
     EXPECT_EQ(layer->numChildren(), 0u);
+}
+
+// Each document stands alone: whatever is wrong with one, the others keep every text, and one
+// console line names the broken document.
+TEST_F(GameTexts, BrokenDocumentLosesOnlyItsOwnTexts) {
+    std::string documents[5];
+    for (std::size_t i = 0; i < 5; ++i) {
+        std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/content/" +
+                         std::string(TextContentManager::DOCUMENTS[i]) + ".xml");
+        documents[i] = std::string(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(documents[i].empty());
+    }
+    struct Break {
+        const char* what;
+        std::string (*apply)(const std::string& document);
+    };
+    const Break breaks[] = {
+        {"an unclosed comment", [](const std::string& d) { return d + "<!-- and no end"; }},
+        {"an unclosed CDATA", [](const std::string& d) { return d + "<![CDATA[ and no end"; }},
+        {"plain text in its place", [](const std::string&) { return std::string("just words"); }},
+        {"another root", [](const std::string&) { return std::string("<other><a/></other>"); }},
+        {"two roots", [](const std::string& d) { return d + d; }},
+        {"cut in half", [](const std::string& d) { return d.substr(0, d.size() / 2); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+    };
+    auto& texts = TextContentManager::getInstance();
+    speak("en");
+    for (const Break& b : breaks) {
+        for (std::size_t broken = 0; broken < 5; ++broken) {
+            const std::string_view name = TextContentManager::DOCUMENTS[broken];
+            SCOPED_TRACE(std::string(b.what) + " in " + std::string(name));
+            std::string given[5];
+            for (std::size_t i = 0; i < 5; ++i) given[i] = documents[i];
+            given[broken] = b.apply(documents[broken]);
+
+            testing::internal::CaptureStderr();
+            texts.initFromText(layer.get(), given);
+            const std::string report = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(lineCount(report), 2u) << report;  // one line and its line feed
+            EXPECT_NE(report.find(std::string(name)), std::string::npos) << report;
+
+            for (std::size_t i = 0; i < 5; ++i) {
+                pugi::xml_node root =
+                    texts.xmllist().child(TextContentManager::DOCUMENTS[i].data());
+                EXPECT_EQ(!root.first_child(), i == broken) << TextContentManager::DOCUMENTS[i];
+            }
+            EXPECT_EQ(texts.getLabel("new_game"), name == "labels" ? "" : "New Game");
+            EXPECT_EQ(texts.getItemName("watch"), name == "items" ? "" : "A strange watch");
+            EXPECT_EQ(texts.getDiaSubtitle("item_cannt_use"),
+                      name == "subtitle" ? "" : "You can't use this item.");
+        }
+    }
 }

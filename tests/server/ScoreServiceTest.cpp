@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -58,7 +62,7 @@ protected:
         service_ = std::make_unique<ScoreService>(*store_, kKey, 100);
         server_.set_tcp_nodelay(true);
         service_->route(server_);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = ScoreService::bind(server_, "127.0.0.1", 0);
         ASSERT_GT(port_, 0);
         service_->setPublicUrl("http://127.0.0.1:" + std::to_string(port_));
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -199,6 +203,62 @@ TEST_P(ScoreServiceTest, ManyConcurrentSubmissionsAreAllStored) {
     for (auto& s : senders) s.join();
     EXPECT_EQ(accepted.load(), kThreads * kEach);
     EXPECT_EQ(stored(), kThreads * kEach);
+}
+
+TEST_P(ScoreServiceTest, ABurstOfConnectionsWaitsUntilTheServerTakesThem) {
+    // A second server of the same service that does not accept yet: every connection made
+    // before it does must complete and wait in its queue, not be dropped or reset.
+    constexpr int kConnections = 64;
+    httplib::Server waiting;
+    service_->route(waiting);
+    int port = ScoreService::bind(waiting, "127.0.0.1", 0);
+    ASSERT_GT(port, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> sockets;
+    for (int i = 0; i < kConnections; ++i) {
+        int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        sockets.push_back(s);
+        // A dropped handshake is tried again only after a second: half of one is plenty.
+        timeval timeout{0, 500000};
+        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+        timeval answerTimeout{10, 0};
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &answerTimeout, sizeof answerTimeout);
+        EXPECT_EQ(::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+            << "connection " << i << " was not taken into the queue";
+    }
+    for (int i = 0; i < kConnections; ++i) {
+        std::string form = httplib::detail::params_to_query_str(
+            {{"v", "1.4"},
+             {"data", ScoreSeal::seal({"q" + std::to_string(i), "5", "1100000"}, kKey).value()}});
+        std::string request = std::string("POST ") + ScoreService::SUBMIT_PATH +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+        ::send(sockets[i], request.data(), request.size(), MSG_NOSIGNAL);
+    }
+    std::thread serving([&waiting] { waiting.listen_after_bind(); });
+    int answered = 0;
+    for (int i = 0; i < kConnections; ++i) {
+        std::string answer;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::recv(sockets[i], buffer, sizeof buffer, 0)) > 0) answer.append(buffer, n);
+        ::close(sockets[i]);
+        if (answer.rfind("HTTP/1.1 200", 0) == 0 && answer.find("\"OK\"") != std::string::npos)
+            ++answered;
+        else
+            ADD_FAILURE() << "connection " << i << " answered: " << answer;
+    }
+    // Stopping before the server runs would leave it running.
+    while (!waiting.is_running()) std::this_thread::yield();
+    waiting.stop();
+    serving.join();
+    EXPECT_EQ(answered, kConnections);
+    EXPECT_EQ(stored(), kConnections);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ScoreServiceTest, ::testing::Values("sqlite", "postgres"),

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ public:
         config.seed = seed;
         if (adjust) adjust(config);
         platform_ = std::make_unique<engine::Platform>(config, std::move(library));
+    }
+
+    /// A platform whose device has a finger touch screen, or has none, as the test says.
+    static Adjust touchScreen(std::optional<bool> touch) {
+        return [touch](engine::PlatformConfig& config) { config.touch = touch; };
     }
 
     ~TestPlatform() {

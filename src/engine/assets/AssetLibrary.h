@@ -34,7 +34,7 @@ public:
     std::shared_ptr<const ClipDefinition> find(std::string_view className) const;
     /// Adds a class, replacing one of the same name (tests build libraries by hand).
     void add(ClipDefinition clip);
-    /// Every class name, sorted; nested classes ("AssetHouse01.bg") included.
+    /// Every class name, sorted; nested classes ("Owner.child") included.
     std::vector<std::string> classNames() const;
 
 private:

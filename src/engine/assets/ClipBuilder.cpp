@@ -266,10 +266,19 @@ void ClipBuilder::readSpan(const ElementReader& r, ChildDefinition& child) const
 // A child that names a class and gives no size takes the size of the class's own drawing.
 const ClipDefinition* ClipBuilder::sizeFromClass(const ElementReader& r, ChildDefinition& child) {
     const ClipDefinition* def = context_.classFor(child.className, r);
-    if (!def) return nullptr;
+    if (!def || !nestWithin(r, def->depth)) return nullptr;
     if (!r.has("w")) child.rect.w = def->art.rect.w;
     if (!r.has("h")) child.rect.h = def->art.rect.h;
     return def;
+}
+
+bool ClipBuilder::nestWithin(const ElementReader& r, int childDepth) {
+    if (childDepth >= ClipDefinition::DEEPEST) {
+        r.fail("clips nest deeper than " + std::to_string(ClipDefinition::DEEPEST) + " levels");
+        return false;
+    }
+    clip_.depth = std::max(clip_.depth, childDepth + 1);
+    return true;
 }
 
 ArtDefinition ClipBuilder::hotspotArt(const ChildDefinition& child, bool isButton) const {
@@ -318,6 +327,7 @@ void ClipBuilder::readNestedClip(const ElementReader& r, ChildDefinition& child)
     ClipBuilder builder(nested, owner, context_, hotspotStyle_);
     builder.readAll();
     builder.finish();
+    nestWithin(r, nested.depth);
     child.className = nested.className;
     context_.addNestedClass(std::move(nested), owner);
 }

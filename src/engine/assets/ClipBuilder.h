@@ -57,6 +57,9 @@ private:
     void readNestedClip(const ElementReader& r, ChildDefinition& child);
     void readButtonChild(const ElementReader& r, ChildDefinition& child);
     void readTextChild(const ElementReader& r, ChildDefinition& child) const;
+    /// Takes in a child clip `childDepth` levels deep; reports it and answers false when the
+    /// clip would nest deeper than a clip may.
+    bool nestWithin(const ElementReader& r, int childDepth);
     const ClipDefinition* sizeFromClass(const ElementReader& r, ChildDefinition& child);
     ArtDefinition hotspotArt(const ChildDefinition& child, bool isButton) const;
     void checkChildNames();

@@ -58,7 +58,7 @@ struct TextDefinition {
 struct ChildDefinition {
     std::string name;
     ChildKind kind = ChildKind::Clip;
-    /// The library class of a clip or button child ("NavigateButton", "AssetTextLink", ...); a clip
+    /// The library class of a clip or button child (any class of the library); a clip
     /// child with a class has that class's own timeline. Empty for plain children.
     std::string className;
     /// Position (x, y) in the parent clip, and size of the drawn or hit area.
@@ -82,7 +82,13 @@ struct FrameDefinition {
 
 /// A clip class of the asset library: its timeline, its named children and how it is drawn.
 struct ClipDefinition {
+    /// The most levels of clips within clips, the clip itself included; deeper data is an error,
+    /// since building it would overflow the stack.
+    static constexpr int DEEPEST = 64;
+
     std::string className;
+    /// Levels of clips from this one down to its deepest child clip: 1 without child clips.
+    int depth = 1;
     /// Frames 1..frames.size(); frames[0] is frame 1.
     std::vector<FrameDefinition> frames;
     std::unordered_map<std::string, int> labels;

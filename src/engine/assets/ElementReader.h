@@ -18,7 +18,7 @@ class LibrarySource;
 /// load reports every fault of the data at once.
 class ElementReader {
 public:
-    /// context names what the element belongs to, e.g. "clip AssetHouse01".
+    /// context names what the element belongs to, e.g. "clip Door".
     ElementReader(const LibrarySource& source, pugi::xml_node node, std::string context,
                   std::vector<std::string>& errors);
 

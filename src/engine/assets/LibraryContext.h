@@ -36,7 +36,7 @@ public:
     virtual const ClipDefinition* classFor(const std::string& name, const ElementReader& user) = 0;
     /// The style of that area; reports an unknown area on the user's element and then gives null.
     virtual const AreaStyle* area(const std::string& name, const ElementReader& user) = 0;
-    /// Adds a class defined inside another one (a nested timeline such as a scene's "bg").
+    /// Adds a class defined inside another one (a nested timeline written in place).
     virtual void addNestedClass(ClipDefinition clip, const ElementReader& where) = 0;
 };
 

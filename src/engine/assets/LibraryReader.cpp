@@ -120,7 +120,15 @@ const ClipDefinition* LibraryReader::classFor(const std::string& name, const Ele
         user.fail("class " + name + " contains itself");
         return nullptr;
     }
+    // Each class read inside another one reads deeper into the stack.
+    if (it->second.state == State::Pending && reading_ >= ClipDefinition::DEEPEST) {
+        user.fail("clips nest deeper than " + std::to_string(ClipDefinition::DEEPEST) +
+                  " levels at class " + name);
+        return nullptr;
+    }
+    ++reading_;
     readDeclaration(name, it->second);
+    --reading_;
     return &it->second.clip;
 }
 

@@ -52,6 +52,8 @@ private:
     std::map<std::string, std::string, std::less<>> areaWhere_;
     /// Nested classes with the place that defined them, for reporting clashes.
     std::map<std::string, std::pair<ClipDefinition, std::string>, std::less<>> nested_;
+    /// How many classes are being read, one inside the other.
+    int reading_ = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,30 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/ClipDefinition.h"
+
 namespace engine {
+
+namespace {
+
+/// The first element deeper than a clip may nest (<library> and the class element come first),
+/// found without recursion.
+pugi::xml_node firstTooDeep(pugi::xml_document& document) {
+    struct Walker : pugi::xml_tree_walker {
+        pugi::xml_node found;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element && depth() > ClipDefinition::DEEPEST + 1) {
+                found = node;
+                return false;
+            }
+            return true;
+        }
+    } walker;
+    document.traverse(walker);
+    return walker.found;
+}
+
+}  // namespace
 
 Result<LibrarySource> LibrarySource::read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -28,6 +51,11 @@ Result<LibrarySource> LibrarySource::parse(std::string name, std::string text) {
     }
     pugi::xml_node root = source.root();
     if (!root) return Error{source.name_ + ":1: no <library> element"};
+    // Checked before anything walks the elements one inside the other.
+    if (pugi::xml_node deep = firstTooDeep(*source.document_)) {
+        return Error{source.where(deep) + ": elements nest deeper than " +
+                     std::to_string(ClipDefinition::DEEPEST) + " levels"};
+    }
     if (std::string_view(root.name()) != "library") {
         return Error{source.where(root) + ": the root element must be <library>, not <" +
                      root.name() + ">"};

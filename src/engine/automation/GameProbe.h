@@ -5,11 +5,28 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Result.h"
 
 namespace engine {
 
 class DisplayObject;
+
+/// What a game's own steps may do as a player would: tap, press, move and release the pointer,
+/// and let game time pass, on the same front end as the script's other steps.
+class ScriptSteps {
+public:
+    virtual ~ScriptSteps() = default;
+    /// As the step `tap PATH`.
+    virtual Result<bool> tap(const std::string& path) = 0;
+    /// As the step `wait SECONDS`.
+    virtual Result<bool> wait(double seconds) = 0;
+    /// Lets exactly one frame tick pass.
+    virtual void tick() = 0;
+    virtual void pointerDown(Point p) = 0;
+    virtual void pointerMove(Point p) = 0;
+    virtual void pointerUp(Point p) = 0;
+};
 
 /// What the automation driver needs to know of, and do to, the game that runs on the engine.
 /// The engine drives input and time; the game answers for its own state.
@@ -37,8 +54,10 @@ public:
     virtual Result<bool> expect(std::string_view what, const std::vector<std::string>& args) = 0;
     /// The words of the steps the game adds to the script language (its own commands).
     virtual std::vector<std::string_view> commands() const = 0;
-    /// Runs one of the game's own steps, named by a word of `commands()`.
-    virtual Result<bool> command(std::string_view verb, const std::vector<std::string>& args) = 0;
+    /// Runs one of the game's own steps, named by a word of `commands()`; a step that plays as a
+    /// player does (the inventory sequences) plays through `steps`.
+    virtual Result<bool> command(std::string_view verb, const std::vector<std::string>& args,
+                                 ScriptSteps& steps) = 0;
     /// Types into the focused text input, one change per character.
     virtual Result<bool> type(std::string_view text) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 
@@ -47,6 +48,8 @@ std::optional<double> number(const std::string& text) {
         return std::nullopt;
     return v;
 }
+
+std::string whole(double value) { return std::to_string(static_cast<std::int64_t>(value)); }
 
 std::string stripComment(std::string_view line) {
     std::size_t hash = line.find('#');
@@ -124,11 +127,19 @@ Result<bool> ScriptRunner::step(std::string_view line) {
         if (w.size() > 2) return fail("usage: wait [SECONDS]");
         std::optional<double> seconds = w.size() == 2 ? number(w[1]) : DEFAULT_WAIT_SECONDS;
         if (!seconds) return fail("not a number of seconds: " + w[1]);
+        if (*seconds * 1000 > Platform::LONGEST_ADVANCE_MS) {
+            return fail("a wait is at most " + whole(Platform::LONGEST_ADVANCE_MS / 1000) +
+                        " s (a day)");
+        }
         return wait(*seconds);
     }
     if (verb == "advance") {
         std::optional<double> ms = w.size() == 2 ? number(w[1]) : std::nullopt;
         if (!ms) return fail("usage: advance MS");
+        if (*ms > Platform::LONGEST_ADVANCE_MS) {
+            return fail("an advance is at most " + whole(Platform::LONGEST_ADVANCE_MS) +
+                        " ms (a day)");
+        }
         frontEnd_.advance(*ms);
         return true;
     }
@@ -145,7 +156,7 @@ Result<bool> ScriptRunner::step(std::string_view line) {
         return true;
     }
     for (std::string_view c : game_.commands()) {
-        if (verb == c) return game_.command(verb, {w.begin() + 1, w.end()});
+        if (verb == c) return game_.command(verb, {w.begin() + 1, w.end()}, *this);
     }
     return fail("unknown step");
 }
@@ -180,10 +191,11 @@ Result<bool> ScriptRunner::tap(const std::string& path) {
     if (!found) return Error{found.error()};
     DisplayObject* object = found.value();
     if (!object->visibleOnStage()) return fail("not visible on the stage");
-    Rect bounds = object->stageBounds();
-    if (bounds.empty()) return fail("has no area to tap");
-    Point centre = bounds.center();
     Stage& stage = platform_.stage();
+    // The part on the stage: a link whose box runs past the edge is tapped where it shows.
+    Rect bounds = object->stageBounds().intersected({0, 0, stage.width(), stage.height()});
+    if (bounds.empty()) return fail("has no area to tap on the stage");
+    Point centre = bounds.center();
     if (!stage.reaches(*object, centre)) {
         DisplayObject* top = stage.hitTarget(centre);
         return fail("the tap would not reach it: " + (top ? pathOf(top) : std::string("nothing")) +
@@ -196,6 +208,16 @@ Result<bool> ScriptRunner::tap(const std::string& path) {
 
 bool ScriptRunner::idle() { return game_.waitingForPlayer(); }
 
+void ScriptRunner::tick() {
+    std::int64_t now = platform_.clock().micros();
+    frontEnd_.advance(
+        static_cast<double>(VirtualClock::tickTime(platform_.stage().tickCount() + 1) - now) / 1000.0);
+}
+
+void ScriptRunner::pointerDown(Point p) { platform_.stage().pointerDown(p); }
+void ScriptRunner::pointerMove(Point p) { platform_.stage().pointerMove(p); }
+void ScriptRunner::pointerUp(Point p) { platform_.stage().pointerUp(p); }
+
 Result<bool> ScriptRunner::wait(double seconds) {
     const double limitMs = seconds * 1000.0;
     double waited = 0;
@@ -207,12 +229,9 @@ Result<bool> ScriptRunner::wait(double seconds) {
         }
         if (frontEnd_.closed && frontEnd_.closed()) return true;
         // Step to the next frame tick exactly, so that waiting never drifts off the tick grid.
-        std::int64_t now = platform_.clock().micros();
-        double ms =
-            static_cast<double>(VirtualClock::tickTime(platform_.stage().tickCount() + 1) - now) /
-            1000.0;
-        frontEnd_.advance(ms);
-        waited += ms;
+        std::int64_t before = platform_.clock().micros();
+        tick();
+        waited += static_cast<double>(platform_.clock().micros() - before) / 1000.0;
     }
     return true;
 }

@@ -17,7 +17,7 @@ class Platform;
 /// Plays an automation script against the running game, step by step, as a player would: taps go
 /// through hit testing at the centre of their object, time passes only when a step lets it.
 /// Stops at the first failing step with "FAIL line N: STEP: REASON" and a dump of what is shown.
-class ScriptRunner {
+class ScriptRunner : private ScriptSteps {
 public:
     /// How the front end lets game time pass (at once when headless, in real time in a window)
     /// and takes a picture of the stage.
@@ -42,8 +42,12 @@ public:
     void printState();
 
 private:
-    Result<bool> tap(const std::string& path);
-    Result<bool> wait(double seconds);
+    Result<bool> tap(const std::string& path) override;
+    Result<bool> wait(double seconds) override;
+    void tick() override;
+    void pointerDown(Point p) override;
+    void pointerMove(Point p) override;
+    void pointerUp(Point p) override;
     Result<bool> expect(const std::vector<std::string>& words, std::string_view rest);
     Result<bool> key(const std::vector<std::string>& words);
     Result<bool> app(const std::vector<std::string>& words);

@@ -102,6 +102,8 @@ public:
 
     /// Steps the object's own timeline by one frame tick; only clips have one.
     virtual void advanceTimeline(std::uint64_t /*tick*/) {}
+    /// Whether advanceTimeline would change nothing.
+    virtual bool standsStill() const { return true; }
 
     /// Delivers to this object and, for bubbling events, on up through its ancestors.
     bool dispatchEvent(Event& event) override;

@@ -211,6 +211,23 @@ bool Stage::destroyedEarlierThisTick(const DisplayObject* object) const {
            destroyedThisTick_.end();
 }
 
+bool Stage::subtreeStandsStill(const DisplayObject& object) {
+    if (object.hasEventListener(Event::ENTER_FRAME) || !object.standsStill()) return false;
+    if (const Container* c = object.asContainer()) {
+        for (const auto& child : c->children()) {
+            if (!subtreeStandsStill(*child)) return false;
+        }
+    }
+    return true;
+}
+
+bool Stage::standsStill() const {
+    for (const auto& c : children()) {
+        if (!subtreeStandsStill(*c)) return false;
+    }
+    return true;
+}
+
 void Stage::tick() {
     ++ticks_;
     snapshotTree();

@@ -53,6 +53,11 @@ public:
     /// and so does a glide that a cue starts.
     void tick();
     std::uint64_t tickCount() const { return ticks_; }
+    /// Whether a tick would change nothing: no object on the stage hears "enterFrame" and every
+    /// timeline stands still.
+    bool standsStill() const;
+    /// Counts `count` ticks at which nothing happens, without carrying them out.
+    void skipTicks(std::uint64_t count) { ticks_ += count; }
 
 private:
     DisplayObject* pick(DisplayObject& object, Point p) const;
@@ -68,6 +73,7 @@ private:
     friend class DisplayObject;
     /// Called by every object as it is destroyed, so that a tick under way skips it.
     static void noteDestroyed(const DisplayObject* object);
+    static bool subtreeStandsStill(const DisplayObject& object);
 
     float width_;
     float height_;

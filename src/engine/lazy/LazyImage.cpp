@@ -20,3 +20,6 @@ CORVANE_LAZY_FUNCTION(image, SDL_Surface*, IMG_Load_RW, (SDL_RWops * source, int
 CORVANE_LAZY_FUNCTION(image, SDL_Surface*, IMG_LoadSizedSVG_RW,
                       (SDL_RWops * source, int width, int height), (source, width, height),
                       (SDL_SetError("the picture library is missing"), nullptr))
+CORVANE_LAZY_FUNCTION(image, int, IMG_SavePNG_RW, (SDL_Surface * surface, SDL_RWops* destination, int freeDestination),
+                      (surface, destination, freeDestination),
+                      SDL_SetError("the picture library is missing"))

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/platform/DirectoryLock.h"
+
 namespace engine {
 
 namespace {
@@ -114,8 +116,9 @@ Result<Values> decodeEntries(std::string_view body) {
     return values;
 }
 
-/// The values of a store file, or what is wrong with it, as a phrase that follows the path.
-Result<Values> decode(std::string_view file) {
+}  // namespace
+
+Result<Values> NamedStore::decode(std::string_view file) {
     if (file.empty()) return Error{"is empty"};
     if (!file.starts_with(kMagic)) return Error{"is not a store file"};
     std::size_t headerEnd = file.find('\n');
@@ -137,6 +140,8 @@ Result<Values> decode(std::string_view file) {
     return decodeEntries(covered.substr(headerEnd + 1));
 }
 
+namespace {
+
 /// The name as it can stand in one line of the console: control bytes become "?".
 std::string printable(std::string_view name) {
     std::string out(name);
@@ -148,30 +153,59 @@ std::string printable(std::string_view name) {
 
 void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
+/// The values of a store file; no value when there is none; what is wrong with it as a phrase
+/// that begins with its path.
+Result<std::optional<Values>> load(const std::filesystem::path& file) {
+    Result<std::optional<std::string>> read =
+        store_files::readFile(file, store_files::LARGEST_FILE, kMagic);
+    if (!read) return read.error();
+    if (!read.value()) return std::optional<Values>{};
+    Result<Values> decoded = NamedStore::decode(*read.value());
+    if (!decoded) return Error{file.string() + " " + decoded.error().message};
+    return std::optional<Values>{std::move(decoded.value())};
+}
+
+/// Sets a damaged file aside; answers the phrase that says where it went, or why it could not.
+std::string setAside(const std::filesystem::path& file) {
+    Result<std::filesystem::path> moved = store_files::setAside(file);
+    return moved ? "moved to " + moved.value().string() : "and " + moved.error().message;
+}
+
 }  // namespace
 
 NamedStore NamedStore::open(const std::filesystem::path& dir, std::string_view name) {
     NamedStore store(std::string(name), dir / store_files::fileNameFor(name));
-    Result<std::optional<std::string>> read = store_files::readFile(store.file_);
-    std::string problem;
-    if (!read) {
-        problem = read.error().message;
-    } else if (!read.value()) {
-        return store;  // never written: an empty store
-    } else if (Result<Values> decoded = decode(*read.value()); decoded) {
-        store.values_ = std::move(decoded.value());
-        return store;
-    } else {
-        problem = store.file_.string() + " " + decoded.error().message;
+    bool fellBack = false;
+    {
+        // Another instance of the game may be writing this store right now.
+        DirectoryLock lock(dir);
+        if (lock.held()) store_files::removeStaleTemporaries(store.file_);
+        Result<std::optional<Values>> current = load(store.file_);
+        if (current) {
+            // A store never written starts empty.
+            if (current.value()) store.values_ = std::move(*current.value());
+            return store;
+        }
+        std::string line = "store " + printable(store.name_) + ": " + current.error().message +
+                           "; " + setAside(store.file_);
+        const std::filesystem::path previousFile = store_files::previousPathFor(store.file_);
+        Result<std::optional<Values>> previous = load(previousFile);
+        if (previous && previous.value()) {
+            store.values_ = std::move(*previous.value());
+            fellBack = true;
+            line += "; using the previous generation " + previousFile.string();
+        } else {
+            if (!previous) {
+                line += "; so is the previous generation: " + previous.error().message + "; " +
+                        setAside(previousFile);
+            }
+            line += "; starting empty";
+        }
+        report(line);
     }
-
-    std::string line = "store " + printable(store.name_) + ": " + problem;
-    if (Result<std::filesystem::path> moved = store_files::setAside(store.file_); moved) {
-        line += "; moved to " + moved.value().string();
-    } else {
-        line += "; and " + moved.error().message;
-    }
-    report(line + "; starting empty");
+    // The previous generation becomes the current one at once, so that the next start finds it
+    // even if this run writes nothing.
+    if (fellBack) store.flush();
     return store;
 }
 
@@ -208,7 +242,10 @@ Result<bool> NamedStore::flush() {
 Result<bool> NamedStore::clear() {
     if (!values_.empty()) unsaved_ = true;
     values_.clear();
-    return flush();
+    Result<bool> written = flush();
+    // What was cleared must not come back as the previous generation of a damaged store.
+    if (written) store_files::removePrevious(file_);
+    return written;
 }
 
 }  // namespace engine

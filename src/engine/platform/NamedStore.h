@@ -28,15 +28,26 @@ namespace engine {
 ///     CRC32 <8 lowercase hex digits>    (CRC-32 of every byte before this line)
 ///
 /// Lengths are in bytes, so a value may hold line feeds or anything else without escaping. A
-/// file that is empty, cut short, has a wrong checksum or is not in this format is damaged.
+/// file that is empty, cut short, larger than store_files::LARGEST_FILE, has a wrong checksum or
+/// is not in this format is damaged.
+///
+/// Each write keeps the file it replaces as "<file>.prev", the previous generation, which stands
+/// in for a damaged store. Instances of the game on one data directory take turns through the
+/// directory's lock, so every read finds one whole write.
 class NamedStore {
 public:
     using Values = std::map<std::string, std::string, std::less<>>;
 
     /// Opens the store `name` in `dir`; never fails. A store that was never written starts empty.
     /// A file that cannot be read or is damaged is moved aside to "<file>.corrupt-<n>" (never
-    /// over an earlier one), one line on stderr says what and where, and the store starts empty.
+    /// over an earlier one), and the store holds the previous generation instead, written back
+    /// as the current one at once; without a good one it starts empty. One line on stderr says
+    /// what and where.
     static NamedStore open(const std::filesystem::path& dir, std::string_view name);
+
+    /// The values that the bytes of a store file hold, or what is wrong with them, as a phrase
+    /// that can follow the file's path.
+    static Result<Values> decode(std::string_view file);
 
     NamedStore(NamedStore&&) = default;
     NamedStore& operator=(NamedStore&&) = default;
@@ -59,8 +70,8 @@ public:
     /// memory stay as they are (a later flush tries again), one line goes to stderr and the
     /// error is returned.
     Result<bool> flush();
-    /// Empties the store and writes that out, as flush() does; on failure the store stays empty
-    /// in memory while the file keeps its previous contents.
+    /// Empties the store and writes that out, as flush() does, dropping the previous generation;
+    /// on failure the store stays empty in memory while the file keeps its previous contents.
     Result<bool> clear();
     /// Whether the values in memory differ from what was last read or written.
     bool unsaved() const { return unsaved_; }

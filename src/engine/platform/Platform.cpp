@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/audio/SilentAudio.h"
@@ -90,14 +91,40 @@ bool Platform::installed() { return installedPlatform != nullptr; }
 // stage ticks (enterFrame, then timelines and their cues) and tweens step; then the timers that
 // fall due at that instant run. So a jump made by a timer shows its frame until the next tick,
 // as a jump made by a tap does, and never only for the instant before a tick moves it on.
+
+bool Platform::atRest() const {
+    return stage_->standsStill() && tweens_->size() == 0 && !networkBusy();
+}
+
+bool Platform::skipTicks(std::int64_t before, std::int64_t until) {
+    const std::int64_t last = std::min(before - 1, until);
+    const std::uint64_t now = stage_->tickCount();
+    // The last tick due by `last`: tickTime rounds down, so step from an estimate.
+    auto n = static_cast<std::uint64_t>(last / 1'000'000 * VirtualClock::FRAME_RATE);
+    while (VirtualClock::tickTime(n + 1) <= last) ++n;
+    if (n <= now) return false;
+    stage_->skipTicks(n - now);
+    clock_->setMicros(std::max(clock_->micros(), VirtualClock::tickTime(n)));
+    return true;
+}
+
 void Platform::advance(double ms) {
-    if (!(ms > 0) || !std::isfinite(ms)) return;
-    const std::int64_t target = clock_->micros() + std::llround(ms * 1000.0);
+    if (!(ms > 0) || !(ms <= LONGEST_ADVANCE_MS)) return;
+    const std::int64_t step = std::llround(ms * 1000.0);
+    // Some three hundred thousand years of game time: the clock stops rather than wrap.
+    if (clock_->micros() > std::numeric_limits<std::int64_t>::max() - step) return;
+    const std::int64_t target = clock_->micros() + step;
     for (;;) {
         std::int64_t nextTick = VirtualClock::tickTime(stage_->tickCount() + 1);
         std::optional<std::int64_t> nextTimer = scheduler_->nextDue();
         std::int64_t next = nextTimer ? std::min(*nextTimer, nextTick) : nextTick;
         if (next > target) break;
+        // A scene at rest for a long time costs next to nothing; two ticks are not worth a look.
+        const bool tickFirst = !nextTimer || *nextTimer > nextTick;
+        if (tickFirst && next + 2'000'000 / VirtualClock::FRAME_RATE < target && atRest() &&
+            skipTicks(nextTimer.value_or(target + 1), target)) {
+            continue;
+        }
         clock_->setMicros(std::max(next, clock_->micros()));
         if (nextTimer && *nextTimer < nextTick) {
             scheduler_->runDue();

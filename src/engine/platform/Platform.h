@@ -85,10 +85,23 @@ public:
     /// Faults of the program's own content, reported once each.
     ContentFaults& faults() { return *faults_; }
 
+    /// The longest step of game time that advance() takes: a day.
+    static constexpr double LONGEST_ADVANCE_MS = 86'400'000;
+
     /// Advances game time by `ms`, running every timer and frame tick that falls due, in order.
+    /// Time that is not a positive number, or more than LONGEST_ADVANCE_MS, is ignored, so that
+    /// the clock never overflows nor goes back. While nothing on the stage moves, the ticks up to
+    /// the next timer pass at once.
     void advance(double ms);
 
 private:
+    /// Whether the frame ticks now due would change nothing: no object listens for them, no clip
+    /// plays, no tween runs and no network answer waits.
+    bool atRest() const;
+    /// Passes, at once, every frame tick due before `before` and not after `until`; answers
+    /// whether there was one.
+    bool skipTicks(std::int64_t before, std::int64_t until);
+
     PlatformConfig config_;
     std::unique_ptr<VirtualClock> clock_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
+
+#include "engine/platform/DirectoryLock.h"
 
 namespace engine {
 
@@ -18,6 +21,8 @@ std::string_view toString(WriteStep step) {
             return "temporary file written";
         case WriteStep::TempSynced:
             return "temporary file synced";
+        case WriteStep::PreviousKept:
+            return "previous generation kept";
         case WriteStep::Renamed:
             return "renamed";
         case WriteStep::DirectorySynced:
@@ -135,18 +140,42 @@ std::string fileNameFor(std::string_view storeName) {
     return stem + std::string(kSuffix);
 }
 
-std::filesystem::path tempPathFor(const std::filesystem::path& file) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    return temp;
+std::string temporaryPrefixFor(const std::filesystem::path& file) {
+    return file.filename().string() + ".tmp-";
 }
 
-Result<std::optional<std::string>> readFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+std::filesystem::path previousPathFor(const std::filesystem::path& file) {
+    std::filesystem::path previous = file;
+    previous += ".prev";
+    return previous;
+}
+
+void removeStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = temporaryPrefixFor(file);
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(directoryOf(file), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().filename().string().starts_with(prefix)) ::unlink(it->path().c_str());
+    }
+}
+
+Result<std::optional<std::string>> readFile(const std::filesystem::path& file, std::size_t largest,
+                                            std::string_view header) {
+    // O_NONBLOCK: a FIFO in the store's place must not hang the start.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) {
         if (errno == ENOENT) return std::optional<std::string>{};
         return failure("cannot read", file, errno);
     }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return failure("cannot read", file, errno);
+    if (S_ISDIR(info.st_mode)) return failure("cannot read", file, EISDIR);
+    if (!S_ISREG(info.st_mode)) return Error{file.string() + " is not a regular file"};
+    const auto tooLarge = [&] {
+        return Error{file.string() + " is larger than the " + std::to_string(largest) +
+                     " bytes a store may be"};
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > largest) return tooLarge();
     std::string contents;
     char buffer[16384];
     for (;;) {
@@ -157,14 +186,51 @@ Result<std::optional<std::string>> readFile(const std::filesystem::path& file) {
         }
         if (got == 0) break;
         contents.append(buffer, static_cast<std::size_t>(got));
+        // The file may grow while it is read.
+        if (contents.size() > largest) return tooLarge();
+        if (contents.size() >= header.size() && !contents.starts_with(header)) break;
+    }
+    if (!contents.empty() && !contents.starts_with(header)) {
+        return Error{file.string() + " is not a store file"};
     }
     return std::optional<std::string>{std::move(contents)};
 }
 
+namespace {
+
+/// A temporary file beside `file` that no other writer uses, created empty.
+Result<std::filesystem::path> createTemporary(const std::filesystem::path& file, int& fd) {
+    static unsigned counter = 0;
+    const std::filesystem::path dir = directoryOf(file);
+    const std::string prefix = temporaryPrefixFor(file) + std::to_string(::getpid()) + "-";
+    for (;;) {
+        std::filesystem::path temp = dir / (prefix + std::to_string(++counter));
+        // O_EXCL and O_NOFOLLOW: never write into a file or through a link that was there.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) return temp;
+        if (errno != EEXIST) return failure("cannot create", temp, errno);
+    }
+}
+
+/// Makes the current `file` also the previous generation, in one rename, so that "<file>.prev"
+/// always holds a whole file. Answers 0 or the errno of what failed; no file yet is no failure.
+int keepPrevious(const std::filesystem::path& file, const std::filesystem::path& temp) {
+    std::filesystem::path link = temp;
+    link += "-prev";
+    if (::link(file.c_str(), link.c_str()) != 0) return errno == ENOENT ? 0 : errno;
+    if (::rename(link.c_str(), previousPathFor(file).c_str()) != 0) {
+        int error = errno;
+        ::unlink(link.c_str());
+        return error;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Result<bool> replaceFile(const std::filesystem::path& file, std::string_view bytes,
                          const WriteStepHook& hook) {
     const std::filesystem::path dir = directoryOf(file);
-    const std::filesystem::path temp = tempPathFor(file);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -172,9 +238,18 @@ Result<bool> replaceFile(const std::filesystem::path& file, std::string_view byt
         e.message += "; nothing was written";
         return e;
     }
+    // Another instance of the game on the same directory waits here until this write is done.
+    DirectoryLock lock(dir);
+    removeStaleTemporaries(file);
+
+    int rawFd = -1;
+    Result<std::filesystem::path> created = createTemporary(file, rawFd);
+    constexpr std::string_view kOldKept = "; the previous file is kept";
+    if (!created) return Error{created.error().message + std::string(kOldKept)};
+    const std::filesystem::path temp = created.value();
+    FileDescriptor fd(rawFd);
 
     // Every error says which file the store now holds, since that is what the caller must know.
-    constexpr std::string_view kOldKept = "; the previous file is kept";
     constexpr std::string_view kNewInPlace = "; the new file is in place";
     auto verdict = [&](WriteStep step) { return hook ? hook(step) : StepVerdict::Continue; };
     auto stopped = [&](WriteStep step, StepVerdict v) {
@@ -191,10 +266,6 @@ Result<bool> replaceFile(const std::filesystem::path& file, std::string_view byt
         return e;
     };
 
-    // O_NOFOLLOW: never write through a link someone left under the temporary name.
-    FileDescriptor fd(
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!fd.valid()) return giveUp("cannot create", temp, errno);
     if (int error = writeAll(fd.get(), bytes)) return giveUp("cannot write", temp, error);
     if (StepVerdict v = verdict(WriteStep::TempWritten); v != StepVerdict::Continue) {
         return stopped(WriteStep::TempWritten, v);
@@ -204,6 +275,13 @@ Result<bool> replaceFile(const std::filesystem::path& file, std::string_view byt
     if (int error = fd.close()) return giveUp("cannot close", temp, error);
     if (StepVerdict v = verdict(WriteStep::TempSynced); v != StepVerdict::Continue) {
         return stopped(WriteStep::TempSynced, v);
+    }
+
+    if (int error = keepPrevious(file, temp)) {
+        return giveUp("cannot keep the previous generation of", file, error);
+    }
+    if (StepVerdict v = verdict(WriteStep::PreviousKept); v != StepVerdict::Continue) {
+        return stopped(WriteStep::PreviousKept, v);
     }
 
     if (::rename(temp.c_str(), file.c_str()) != 0) return giveUp("cannot replace", file, errno);
@@ -224,6 +302,8 @@ Result<bool> replaceFile(const std::filesystem::path& file, std::string_view byt
     return true;
 }
 
+void removePrevious(const std::filesystem::path& file) { ::unlink(previousPathFor(file).c_str()); }
+
 Result<std::filesystem::path> setAside(const std::filesystem::path& file) {
     constexpr int kMostSetAside = 10000;
     for (int n = 1; n <= kMostSetAside; ++n) {
@@ -240,12 +320,18 @@ Result<std::filesystem::path> setAside(const std::filesystem::path& file) {
             return target;
         }
         if (errno == EEXIST) continue;
-        if (errno == ENOENT) return failure("cannot move aside", file, errno);
-        // No hard links here (a directory in the store's place, or a file system without
-        // them): rename into a name that is free now.
+        // Only a missing hard link (a directory in the store's place, or a file system without
+        // them) has a way round; any other failure, such as a name too long, is what failed.
+        if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != ENOTSUP) {
+            return failure("cannot move aside", file, errno);
+        }
+        // Rename into a name that is free now.
         std::error_code ec;
-        if (std::filesystem::symlink_status(target, ec).type() !=
-            std::filesystem::file_type::not_found) {
+        std::filesystem::file_type type = std::filesystem::symlink_status(target, ec).type();
+        if (type != std::filesystem::file_type::not_found) {
+            if (ec && ec != std::errc::no_such_file_or_directory) {
+                return failure("cannot move aside", file, ec.value());
+            }
             continue;
         }
         if (::rename(file.c_str(), target.c_str()) != 0) {

@@ -302,10 +302,11 @@ std::string colorHex(Color c) {
     return buf;
 }
 
+// The shortest text that reads back as the same size.
 std::string sizeText(float size) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(size));
-    return buf;
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, size);
+    return ec == std::errc() ? std::string(buf, end) : std::string("1");
 }
 
 }  // namespace
@@ -333,6 +334,10 @@ std::string HtmlText::escape(std::string_view text) {
                 break;
             case '>':
                 out += "&gt;";
+                break;
+            case '\r':
+                // A raw carriage return would read back as a line break.
+                out += "&#13;";
                 break;
             default:
                 out += c;

@@ -34,7 +34,7 @@ public:
     int totalFrames() const { return definition_->frameCount(); }
     bool isPlaying() const { return playing_; }
     /// Nothing on the timeline moves: stopped, or a single frame.
-    bool standsStill() const { return !playing_ || totalFrames() <= 1; }
+    bool standsStill() const override { return !playing_ || totalFrames() <= 1; }
     bool hasLabel(std::string_view label) const;
     /// The label of the current frame or the nearest one before it, or "".
     std::string currentLabel() const;

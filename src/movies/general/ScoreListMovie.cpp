@@ -14,6 +14,7 @@
 #include "managers/ScoreSettings.h"
 #include "managers/ServerManager.h"
 #include "managers/TextContentManager.h"
+#include "navigation/StagePointer.h"
 #include "navigation/TextLink.h"
 #include "scenes/StartScene.h"
 #include "utils/SoundManager.h"
@@ -167,7 +168,7 @@ void ScoreListMovie::buildList(const pugi::xml_document& answer) {
     }
     if (GameStatus::getInstance().isTouch()) {
         engine::Clip* layer = getClip("layer");
-        engine::Stage& stage = engine::Platform::get().stage();
+        engine::EventDispatcher& stage = StagePointer::source();
         listen(layer, engine::PointerEvent::DOWN,
                [this](engine::Event& e) { pressed(static_cast<engine::PointerEvent&>(e).stagePoint()); });
         listen(layer, engine::PointerEvent::OUT, [this](engine::Event&) { released(); });

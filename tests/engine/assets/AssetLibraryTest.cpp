@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -578,6 +579,44 @@ TEST_F(LibraryFiles, ReportsTheFaultsOfAllFilesAtOnce) {
     EXPECT_NE(message.find(path("library/b.xml") + ":2: clip B: clip c: class Nowhere"),
               std::string::npos)
         << message;
+}
+
+// Clips nested thousands deep would overflow the stack of the reader or of the game building
+// them; the load fails instead, naming the file and line where the nesting goes too deep.
+TEST_F(LibraryFiles, ClipsNestedTooDeepFailTheLoadNamingWhere) {
+    constexpr int kLevels = 5000;
+    std::string nested = "<clip class=\"Deep\" frames=\"1\">\n";
+    for (int i = 0; i < kLevels; ++i) nested += "<clip name=\"c\" frames=\"1\">\n";
+    for (int i = 0; i < kLevels; ++i) nested += "</clip>";
+    nested += "</clip>";
+    // A chain of classes each using the next; read from its top, and from its bottom (where
+    // every class it uses has been read already, so only the depth of the result shows it).
+    std::string topDown, bottomUp;
+    for (int i = 0; i < kLevels; ++i) {
+        char name[16], next[16];
+        std::snprintf(name, sizeof name, "C%05d", i);
+        std::snprintf(next, sizeof next, "C%05d", i + 1);
+        topDown += "<clip class=\"" + std::string(name) + "\" frames=\"1\">" +
+                   (i + 1 < kLevels ? "<clip name=\"c\" class=\"" + std::string(next) + "\"/>"
+                                    : std::string()) +
+                   "</clip>\n";
+        std::snprintf(next, sizeof next, "C%05d", i - 1);
+        bottomUp +=
+            "<clip class=\"" + std::string(name) + "\" frames=\"1\">" +
+            (i > 0 ? "<clip name=\"c\" class=\"" + std::string(next) + "\"/>" : std::string()) +
+            "</clip>\n";
+    }
+    for (const auto& [what, body] :
+         {std::pair{"nested elements", nested}, std::pair{"classes read from the top", topDown},
+          std::pair{"classes read from the bottom", bottomUp}}) {
+        SCOPED_TRACE(what);
+        writeLibrary("deep.xml", body);
+        auto result = load();
+        ASSERT_FALSE(result.ok());
+        const std::string& message = result.error().message;
+        EXPECT_NE(message.find(path("library/deep.xml") + ":"), std::string::npos) << message;
+        EXPECT_NE(message.find("nest deeper than"), std::string::npos) << message.substr(0, 300);
+    }
 }
 
 TEST_F(LibraryFiles, MissingLibraryDirectoryIsAnError) {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -74,6 +79,21 @@ protected:
             names.insert(entry.path().filename().string());
         }
         return names;
+    }
+
+    /// Whether a write left a temporary file behind.
+    bool temporariesLeft() const {
+        for (const std::string& name : filesInDir()) {
+            if (name.starts_with(store_files::temporaryPrefixFor(dir_ / "corvane2.store")))
+                return true;
+        }
+        return false;
+    }
+
+    /// Saves "section 1" and then "section 2", so that the first is the previous generation.
+    void writeTwoGenerations() {
+        flushed("corvane2", {{"savedata", "&section=1"}});
+        flushed("corvane2", {{"savedata", "&section=2"}});
     }
 
     /// Writes `values` as the store `name` and answers the file's bytes.
@@ -312,7 +332,8 @@ TEST_F(NamedStoreTest, FileWithoutReadPermissionIsSetAsideAndKept) {
 }
 
 constexpr WriteStep kAllSteps[] = {WriteStep::TempWritten, WriteStep::TempSynced,
-                                   WriteStep::Renamed, WriteStep::DirectorySynced};
+                                   WriteStep::PreviousKept, WriteStep::Renamed,
+                                   WriteStep::DirectorySynced};
 
 bool renamedBy(WriteStep step) {
     return step == WriteStep::Renamed || step == WriteStep::DirectorySynced;
@@ -350,21 +371,24 @@ TEST_F(NamedStoreTest, WriteStoppedAfterAnyStepLeavesTheOldOrTheNewContents) {
             EXPECT_EQ(store.values(), newValues);
             EXPECT_TRUE(store.unsaved());
 
-            // What a later run finds: a readable store, old or new, never set aside.
+            EXPECT_EQ(temporariesLeft(), verdict == StepVerdict::Crash && !renamedBy(stopAt));
+
+            // What a later run finds: a readable store, old or new, never set aside, and no
+            // temporary file that a killed write left.
             testing::internal::CaptureStderr();
             NamedStore reopened = NamedStore::open(dir_, "corvane2");
             EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
             EXPECT_EQ(reopened.values(), renamedBy(stopAt) ? newValues : oldValues);
-
-            const bool tempLeft = fs::exists(store_files::tempPathFor(file));
-            EXPECT_EQ(tempLeft, verdict == StepVerdict::Crash && !renamedBy(stopAt));
+            EXPECT_FALSE(temporariesLeft());
 
             // A temporary file left by a crash does not stand in the way of the next write.
             store.setWriteStepHook({});
             ASSERT_TRUE(store.flush().ok());
             EXPECT_EQ(NamedStore::open(dir_, "corvane2").values(), newValues);
-            EXPECT_EQ(filesInDir(), std::set<std::string>{"corvane2.store"});
+            EXPECT_EQ(filesInDir(),
+                      (std::set<std::string>{"corvane2.store", "corvane2.store.prev"}));
             fs::remove(file);
+            fs::remove(store_files::previousPathFor(file));
         }
     }
 }
@@ -391,30 +415,33 @@ TEST_F(NamedStoreTest, FirstWriteStoppedBeforeTheRenameLeavesNoStore) {
 TEST_F(NamedStoreTest, FailedWriteKeepsTheOldFileAndReportsOneLine) {
     const std::string oldBytes = flushed("corvane2", {{"savedata", "&section=1"}});
     const fs::path file = dir_ / "corvane2.store";
-    // A directory under the temporary file's name makes creating it fail, even for root.
-    fs::create_directory(store_files::tempPathFor(file));
+    // A file size limit makes the write fail as a full disk does, even for root. It would cut
+    // a captured stderr short too, so the error is read from the result.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
 
     NamedStore store = NamedStore::open(dir_, "corvane2");
     store.set("savedata", "&section=2");
-    testing::internal::CaptureStderr();
     Result<bool> written = store.flush();
-    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
     ASSERT_FALSE(written.ok());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(store_files::tempPathFor(file).string()), std::string::npos)
-        << lines[0];
+    const std::string& message = written.error().message;
+    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+    EXPECT_NE(message.find("the previous file is kept"), std::string::npos) << message;
     EXPECT_EQ(readBytes(file), oldBytes);
     EXPECT_EQ(store.get("savedata"), "&section=2");
     EXPECT_TRUE(store.unsaved());
 
     // Clearing fails the same way and leaves the old file.
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(store.clear().ok());
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(readBytes(file), oldBytes);
+    EXPECT_FALSE(temporariesLeft());
 
     // Once the obstacle is gone the retry writes what is in memory.
-    fs::remove(store_files::tempPathFor(file));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
     ASSERT_TRUE(store.flush().ok());
     EXPECT_TRUE(NamedStore::open(dir_, "corvane2").empty());
 }
@@ -484,6 +511,133 @@ TEST_F(NamedStoreTest, StoreNamesCannotLeaveTheDirectoryOrMeetOtherFiles) {
     }
     EXPECT_EQ(inBase, std::set<std::string>{"stores"});
     EXPECT_EQ(filesInDir().size(), names.size());
+}
+
+TEST_F(NamedStoreTest, TwoProcessesWritingOneStoreNeverLeaveAPartOfEither) {
+    // Two instances of the game on one data directory save at the same time; a third keeps
+    // reading. Every read sees one writer's whole store, and nothing is ever set aside.
+    const std::string a(20000, 'a');
+    const std::string b(30000, 'b');
+    constexpr int kWrites = 300;
+    std::vector<pid_t> writers;
+    for (const std::string* value : {&a, &b}) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            NamedStore store = NamedStore::open(dir_, "corvane2");
+            for (int i = 0; i < kWrites; ++i) {
+                store.set("savedata", *value + std::to_string(i % 10));
+                if (!store.flush().ok()) ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        writers.push_back(pid);
+    }
+    int reads = 0;
+    int bad = 0;
+    std::string firstBad;
+    auto running = [&] {
+        for (pid_t pid : writers) {
+            if (::waitpid(pid, nullptr, WNOHANG) == 0) return true;
+        }
+        return false;
+    };
+    testing::internal::CaptureStderr();
+    do {
+        NamedStore store = NamedStore::open(dir_, "corvane2");
+        ++reads;
+        std::optional<std::string> saved = store.get("savedata");
+        if (!saved) continue;  // before the first write
+        const bool whole = (saved->size() == a.size() + 1 && saved->starts_with(a)) ||
+                           (saved->size() == b.size() + 1 && saved->starts_with(b));
+        if (!whole && bad++ == 0) firstBad = saved->substr(0, 40);
+    } while (running());
+    const std::string report = testing::internal::GetCapturedStderr();
+    for (pid_t pid : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
+    }
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads; first: " << firstBad;
+    EXPECT_EQ(report, "");
+    for (const std::string& name : filesInDir()) {
+        EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+    }
+}
+
+/// Flips one bit in the middle of a file, as a failing disk does.
+void flipABit(const fs::path& file) {
+    std::string bytes = readBytes(file);
+    bytes[bytes.size() / 2] ^= 0x10;
+    writeBytes(file, bytes);
+}
+
+TEST_F(NamedStoreTest, DamagedStoreFallsBackToThePreviousGeneration) {
+    writeTwoGenerations();
+    flipABit(dir_ / "corvane2.store");
+
+    testing::internal::CaptureStderr();
+    NamedStore store = NamedStore::open(dir_, "corvane2");
+    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(store.get("savedata"), "&section=1");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("previous"), std::string::npos) << lines[0];
+    EXPECT_TRUE(fs::exists(dir_ / "corvane2.store.corrupt-1"));
+
+    // The fallback is the store from now on, even before the game writes again.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NamedStore::open(dir_, "corvane2").get("savedata"), "&section=1");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(NamedStoreTest, BothGenerationsDamagedStartEmptyWithBothSetAside) {
+    writeTwoGenerations();
+    flipABit(dir_ / "corvane2.store");
+    flipABit(dir_ / "corvane2.store.prev");
+
+    testing::internal::CaptureStderr();
+    NamedStore store = NamedStore::open(dir_, "corvane2");
+    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(store.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("starting empty"), std::string::npos) << lines[0];
+    EXPECT_EQ(filesInDir(),
+              (std::set<std::string>{"corvane2.store.corrupt-1", "corvane2.store.prev.corrupt-1"}));
+}
+
+TEST_F(NamedStoreTest, ClearedStoreDoesNotComeBackFromThePreviousGeneration) {
+    flushed("corvane2", {{"savedata", "&section=1"}});
+    NamedStore store = NamedStore::open(dir_, "corvane2");
+    ASSERT_TRUE(store.clear().ok());
+    writeBytes(dir_ / "corvane2.store", "damage");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(NamedStore::open(dir_, "corvane2").empty());
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(NamedStoreTest, OversizedStoreIsSetAsideWithoutBeingReadWhole) {
+    // A sparse file: 2 GiB on paper, nothing on the disk. It begins like a store, so only its
+    // size gives it away.
+    const fs::path file = dir_ / "corvane2.store";
+    writeBytes(file, "NAMEDSTORE 1\nENTRIES 1\n");
+    fs::resize_file(file, std::uintmax_t{2} << 30);
+
+    testing::internal::CaptureStderr();
+    NamedStore store = NamedStore::open(dir_, "corvane2");
+    const std::vector<std::string> lines = linesOf(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(store.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("larger than"), std::string::npos) << lines[0];
+    EXPECT_TRUE(fs::exists(dir_ / "corvane2.store.corrupt-1"));
+}
+
+TEST_F(NamedStoreTest, SettingAsideAPathTooLongToNameSaysSo) {
+    std::string longPath = dir_.string();
+    while (longPath.size() < 5000) longPath += "/deeper";
+    Result<fs::path> moved = store_files::setAside(fs::path(longPath) / "corvane2.store");
+    ASSERT_FALSE(moved.ok());
+    EXPECT_NE(moved.error().message.find(std::strerror(ENAMETOOLONG)), std::string::npos)
+        << moved.error().message;
 }
 
 }  // namespace

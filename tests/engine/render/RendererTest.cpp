@@ -652,3 +652,13 @@ TEST_F(RenderTest, ObjectsWhollyOutsideTheClipAreSkippedAndMasksAreBalanced) {
                                            "under mask", "pop",    "pop"};
     EXPECT_EQ(painter.calls, want);
 }
+
+TEST_F(RenderTest, ScreenshotThatCannotBeWrittenIsAnError) {
+    add(box({10, 10, 100, 100}, kRed));
+    // A full disk: every write fails, though opening the file works.
+    Result<bool> full = Screenshot::save(stage(), fonts(), "/dev/full");
+    ASSERT_FALSE(full.ok());
+    EXPECT_NE(full.error().message.find("/dev/full"), std::string::npos) << full.error().message;
+    Result<bool> nowhere = Screenshot::save(stage(), fonts(), "/nonexistent-dir/shot.png");
+    EXPECT_FALSE(nowhere.ok());
+}

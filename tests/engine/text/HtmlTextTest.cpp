@@ -160,8 +160,17 @@ TEST_F(HtmlStyles, SpansWrittenAsMarkupParseBackTheSame) {
     EXPECT_EQ(HtmlText::parse(HtmlText::fromSpans(spans, base), base), spans);
 }
 
+TEST_F(HtmlStyles, SizesThatNeedEveryDigitParseBackTheSame) {
+    // Six significant digits would turn these into other sizes.
+    for (float size : {14.1234567f, 1234567.0f, 1.0000001f, 99999.99f}) {
+        std::vector<TextSpan> spans = {{"x", styled(base, kRed, size, false)}};
+        EXPECT_EQ(HtmlText::parse(HtmlText::fromSpans(spans, base), base), spans) << size;
+    }
+}
+
 TEST(HtmlText, EscapedTextReadsBackAsItself) {
-    const std::string text = "<b>&amp;</b> a<b\n&#x41; 中文";
+    // A carriage return, alone or before a line feed, is a character of the text, not a break.
+    const std::string text = "<b>&amp;</b> a<b\n&#x41; 中文\r\nx\ry";
     EXPECT_EQ(HtmlText::plainText(HtmlText::escape(text)), text);
 }
 
