@@ -588,6 +588,91 @@ def draw_map():
     write("AssetMap.svg", doc(600, 400, *body, *parts, defs=paper))
 
 
+# --- the inventory -------------------------------------------------------------------------------
+
+HERBS = ["gancao", "chenpi", "hangbaiju", "danggui", "renshen", "lingzhi", "mabiancao", "bajiao",
+         "bingpian", "niuhuang", "baiguo", "shengjiang", "dongchongxiacao", "lurong", "lianzi",
+         "heizhima", "baihe", "dazao", "heshouwu", "honghua"]
+
+
+def icon(body):
+    """An item icon: 80 x 80, the drawing on the central 64 x 64 grid."""
+    return doc(80, 80, at(8, 8, body))
+
+
+def key_icon(colour, P):
+    ink = P["ink"]
+    return g(circle(20, 32, 11, fill=colour, stroke=ink, sw=LINE), circle(20, 32, 4, fill="#ffffff"),
+             rect(30, 29, 28, 6, fill=colour, stroke=ink, sw=LINE, rx=1),
+             rect(48, 35, 4, 8, fill=colour, stroke=ink, sw=DETAIL), rect(54, 35, 4, 6, fill=colour, stroke=ink, sw=DETAIL),
+             line(14, 27, 18, 24, "#ffffff", 2))
+
+
+def card_icon(P):
+    ink = P["ink"]
+    return g(rect(8, 16, 48, 32, fill="#ffffff", stroke=ink, sw=LINE, rx=4), rect(8, 22, 48, 7, fill="#2c3f6b"),
+             rect(14, 34, 14, 10, fill="#d9b45a", stroke=ink, sw=DETAIL, rx=1.5), line(32, 37, 50, 37, "#9fb3b0", 2),
+             line(32, 42, 46, 42, "#9fb3b0", 2))
+
+
+def draw_inventory():
+    P = HOSP
+    ink = "#1d1a14"
+    icons = {
+        "aspirin": T.medicine_bottle(64, 64, P, kind="aspirin"),
+        "diazepam": T.medicine_bottle(64, 64, P, kind="diazepam"),
+        "morphine": T.medicine_bottle(64, 64, P, kind="morphine"),
+        "chebook": T.book(64, 64, P), "coat": T.coat(64, 64, P), "lamp": T.lamp(64, 64, P),
+        "remoter": T.remote(64, 64, P), "life_stone": T.stone(64, 64, P),
+        "wind_stone": T.stone(64, 64, P, colour="#9be7ff", glow="#e3f9ff"),
+        "boxkey": key_icon("#d9b45a", P), "keycard": card_icon(P),
+        "combine": g(path("M10 30 L54 30 C54 52 10 52 10 30 Z", fill="#b5a48a", stroke=P["ink"], sw=LINE),
+                     line(40, 8, 30, 34, P["ink"], 6), line(40, 8, 30, 34, "#d8c8a8", 3.5),
+                     ellipse(32, 31, 20, 4, fill="#8a6a44")),
+    }
+    for i, name in enumerate(HERBS):
+        icons[name] = T.herb(64, 64, P, i)
+    for name, body in icons.items():
+        write(f"{name}.svg", icon(body))
+    # the item button: a satchel, closed (FOLD) and open (EXPAND)
+    for f, open_ in ((1, False), (2, True)):
+        bag = [T.rim_rect(6, 10, 52, 34, rx=8),
+               rect(6, 10, 52, 34, fill="#b5703a", stroke=ink, sw=LINE, rx=8),
+               path("M22 12 C22 2 42 2 42 12", stroke=ink, sw=3),
+               line(10, 16, 26, 14, "#e0a060", 2)]
+        if open_:
+            bag += [poly([(6, 22), (58, 22), (52, 10), (12, 10)], fill="#5a3418", stroke=ink, sw=LINE),
+                    line(24, 26, 40, 40, "#ffffff", 4), line(40, 26, 24, 40, "#ffffff", 4)]
+        else:
+            bag += [path("M6 22 Q32 34 58 22 L58 16 Q32 28 6 16 Z", fill="#8a5028", stroke=ink, sw=DETAIL),
+                    rect(28, 24, 8, 8, fill="#f3d36b", stroke=ink, sw=DETAIL, rx=1.5)]
+        write(f"AssetItemButton/{f}.svg", doc(64, 48, *bag))
+    # the quit button: a round arrow that turns back to the start
+    write("quitbtn.svg", doc(40, 40, circle(20, 20, 17, stroke=T.RIM, sw=4, opacity=0.9),
+                             circle(20, 20, 17, fill="#c0533f", stroke=ink, sw=LINE),
+                             path("M28 23 A9 9 0 1 1 24 13", stroke="#ffffff", sw=3, cap="round"),
+                             poly([(21, 8), (29, 12), (22, 17)], fill="#ffffff")))
+    write("statusBg.svg", doc(40, 40, rect(1, 1, 38, 38, fill="#000000", opacity=0.45, rx=8),
+                              rect(1, 1, 38, 38, stroke="#ffffff", sw=1, rx=8, opacity=0.5)))
+    # the inventory panel: a dark glass over the scene with a lit shelf for the carousel
+    shelf = linear("shelf", 0, 240, 0, 330, [(0, "#2a3a52", 0.0), (0.5, "#5d7391", 0.55), (1, "#2a3a52", 0.0)])
+    write("AssetItemExpand.svg", doc(600, 400, rect(0, 0, 600, 400, fill="#0e1622", opacity=0.74),
+                                     rect(0, 240, 600, 90, fill="url(#shelf)"),
+                                     ellipse(300, 300, 240, 16, fill="#8fa6d8", opacity=0.16),
+                                     rect(6, 6, 588, 388, stroke="#5d7391", sw=LINE, rx=10, opacity=0.8), defs=shelf))
+    write("titleText.svg", doc(500, 40, rect(1, 1, 498, 38, fill="#000000", opacity=0.56, rx=19),
+                               rect(1, 1, 498, 38, stroke=SCR["gold"], sw=1.2, rx=19, opacity=0.6)))
+    glow = radial("glow", 300, 200, 200, [(0, "#fff6d8", 0.5), (1, "#000000", 0)])
+    write("NewItemActionMovie.svg", doc(600, 400, rect(0, 0, 600, 400, fill="#000000", opacity=0.38),
+                                        circle(300, 200, 200, fill="url(#glow)"), defs=glow))
+    write("NewItemActionMovie.container.placeholder.svg",
+          doc(80, 80, circle(40, 40, 38, fill="#ffffff", opacity=0.18), circle(40, 40, 38, stroke=SCR["gold"], sw=2, opacity=0.7)))
+    for cls in ("TextPage", "ImagePage"):
+        write(f"{cls}.svg", doc(300, 320, rect(3, 5, 296, 314, fill="#000000", opacity=0.25, rx=4),
+                                rect(1, 1, 296, 314, fill="#f4ecd8", stroke="#8a7a5a", sw=LINE, rx=4),
+                                rect(1, 1, 12, 314, fill="#e6dcc2", rx=4)))
+
+
 def draw_sheet():
     """The sample sheet of STYLE.md (docs/art/style-sheet.svg): rows of palettes, people, doors and
     arrows, things with and without the hotspot rim, and the icon grid."""
@@ -640,6 +725,7 @@ def main():
     draw_hospital()
     draw_movies()
     draw_intro()
+    draw_inventory()
     draw_sheet()
     print(f"{len(written)} drawings written to {os.path.relpath(ART, ROOT)}/")
 

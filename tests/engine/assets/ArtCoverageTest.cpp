@@ -96,10 +96,20 @@ TEST_F(GameArt, TheFirstMinutesOfPlayAreDrawn) {
         "AssetMap",            "AssetConfirmPanel", "AssetSubtitle",          "AssetTextLink",
         "NavigateButton",      "AssetNurse",        "AssetPolice",            "AssetDoctor",
         "AssetBoxKeyMovie",    "AssetPushWoodMovie", "AssetFeedPatiant",      "AssetDrugDoctor",
-        "AssetSwitchRemoter"};
+        "AssetSwitchRemoter",  "AssetItemButton",   "AssetItemExpand",        "quitbtn",
+        "statusBg",            "titleText",         "NewItemActionMovie",     "TextPage",
+        "ImagePage",           "combine"};
+    // The icons of the items found before the talk with Corvane.
+    const std::vector<std::string> drawnItems = {
+        "aspirin", "diazepam", "morphine", "chebook", "coat", "lamp", "remoter", "life_stone",
+        "wind_stone", "boxkey", "keycard", "gancao", "chenpi", "hangbaiju", "danggui", "renshen",
+        "lingzhi", "mabiancao", "bajiao", "bingpian", "niuhuang", "baiguo", "shengjiang",
+        "dongchongxiacao", "lurong", "lianzi", "heizhima", "baihe", "dazao", "heshouwu", "honghua"};
     for (const std::string& part : coverage_->placeholders) {
-        bool mustBeDrawn = std::any_of(drawnPrefixes.begin(), drawnPrefixes.end(),
-                                       [&](const std::string& p) { return part.starts_with(p); });
+        bool mustBeDrawn =
+            std::any_of(drawnPrefixes.begin(), drawnPrefixes.end(),
+                        [&](const std::string& p) { return part.starts_with(p); }) ||
+            std::find(drawnItems.begin(), drawnItems.end(), part) != drawnItems.end();
         EXPECT_FALSE(mustBeDrawn) << part << " still shows its placeholder";
     }
 }
