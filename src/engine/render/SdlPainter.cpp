@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -93,7 +94,8 @@ void SdlPainter::evict() {
     std::erase_if(texts_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
     for (auto& [path, entry] : images_) {
         for (std::size_t i = entry.renditions.size(); i-- > 0;) {
-            if (stale(entry.renditions[i].lastUsed)) dropRendition(entry, i);
+            const Rendition& r = entry.renditions[i];
+            if (stale(r.lastUsed) && !r.pending.valid()) dropRendition(entry, i);
         }
     }
     // A failed picture keeps its entry so that it is reported only once.
@@ -292,6 +294,7 @@ void SdlPainter::drawImage(const std::string& path, const Rect& stageRect, float
     Rendition* r = entry.failed ? nullptr
                                 : rendition(path, entry, entry.vector ? dst.w : 0,
                                             entry.vector ? dst.h : 0);
+    if (r == nullptr && !entry.failed) return;  // still being rendered, nothing older to show
     if (r == nullptr) return drawMissing(stageRect, alpha);
     SDL_Texture* t = tint ? silhouetteOf(path, entry, *r) : r->texture.get();
     if (t == nullptr) return drawMissing(stageRect, alpha);
@@ -312,15 +315,53 @@ SdlPainter::ImageEntry& SdlPainter::image(const std::string& path) {
     return entry;
 }
 
+SdlPainter::Rendition::~Rendition() {
+    if (pending.valid()) {
+        if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
+    }
+}
+
 SdlPainter::Rendition* SdlPainter::rendition(const std::string& path, ImageEntry& entry, int w,
                                              int h) {
     for (Rendition& r : entry.renditions) {
-        if (r.w == w && r.h == h) {
-            r.lastUsed = frame_;
-            return &r;
+        if (r.w != w || r.h != h) continue;
+        r.lastUsed = frame_;
+        if (!r.pending.valid()) return &r;
+        if (r.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return readyRendition(entry);
         }
+        return finishRendition(path, entry, r, r.pending.get());
     }
-    SDL_Surface* loaded = loadSurface(path, entry, w, h);
+    entry.renditions.emplace_back();
+    Rendition& r = entry.renditions.back();
+    r.w = w;
+    r.h = h;
+    r.lastUsed = frame_;
+    // Small drawings (hotspots, the frames of a turning fan) take a millisecond or two: drawn at
+    // once, they never blink.
+    constexpr long kRenderAheadPixels = 320L * 240;
+    if (renderAhead_ && entry.vector && static_cast<long>(w) * h > kRenderAheadPixels) {
+        const bool vector = entry.vector;
+        r.pending = std::async(std::launch::async, [path, vector, w, h] {
+            ImageEntry shape;
+            shape.vector = vector;
+            return loadSurface(path, shape, w, h);
+        });
+        return readyRendition(entry);
+    }
+    return finishRendition(path, entry, r, loadSurface(path, entry, w, h));
+}
+
+SdlPainter::Rendition* SdlPainter::readyRendition(ImageEntry& entry) {
+    Rendition* best = nullptr;
+    for (Rendition& r : entry.renditions) {
+        if (r.texture && (!best || r.lastUsed > best->lastUsed)) best = &r;
+    }
+    return best;
+}
+
+SdlPainter::Rendition* SdlPainter::finishRendition(const std::string& path, ImageEntry& entry,
+                                                   Rendition& r, SDL_Surface* loaded) {
     SDL_Surface* rgba =
         loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
@@ -330,16 +371,9 @@ SdlPainter::Rendition* SdlPainter::rendition(const std::string& path, ImageEntry
         std::fprintf(stderr, "cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
         if (rgba) SDL_FreeSurface(rgba);
         entry.failed = true;
+        for (std::size_t i = entry.renditions.size(); i-- > 0;) dropRendition(entry, i);
         return nullptr;
     }
-    // A new size means the scale changed: the renditions for the old one are of no more use
-    // unless something else draws the same picture at that size in this frame.
-    for (std::size_t i = entry.renditions.size(); i-- > 0;) {
-        if (entry.renditions[i].lastUsed < frame_) dropRendition(entry, i);
-    }
-    Rendition r;
-    r.w = w;
-    r.h = h;
     r.texture.reset(t);
     r.opaque = true;
     SDL_LockSurface(rgba);
@@ -355,17 +389,35 @@ SdlPainter::Rendition* SdlPainter::rendition(const std::string& path, ImageEntry
     SDL_UnlockSurface(rgba);
     r.bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
     SDL_FreeSurface(rgba);
-    r.lastUsed = frame_;
     pictureBytes_ += r.bytes;
-    entry.renditions.push_back(std::move(r));
+    // A new size means the scale changed: the renditions for the old one are of no more use
+    // unless something else draws the same picture at that size in this frame.
+    const int w = r.w, h = r.h;
+    for (std::size_t i = entry.renditions.size(); i-- > 0;) {
+        const Rendition& other = entry.renditions[i];
+        if ((other.w != w || other.h != h) && other.lastUsed < frame_ && !other.pending.valid())
+            dropRendition(entry, i);
+    }
     keepPicturesInBudget();
-    return &entry.renditions.back();
+    // Dropping moved the renditions about; this frame's one of this size is still there.
+    for (Rendition& kept : entry.renditions) {
+        if (kept.w == w && kept.h == h) return &kept;
+    }
+    return nullptr;
+}
+
+void SdlPainter::finishRenderings() {
+    for (auto& [path, entry] : images_) {
+        for (Rendition& r : entry.renditions) {
+            if (r.pending.valid()) r.pending.wait();
+        }
+    }
 }
 
 // A vector picture is rendered at the pixel size asked for (keeping its proportions); a raster
 // one is read at its own size and stretched when drawn.
 SDL_Surface* SdlPainter::loadSurface(const std::string& path, const ImageEntry& entry, int w,
-                                     int h) const {
+                                     int h) {
     if (!entry.vector) return IMG_Load(path.c_str());
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
     if (in == nullptr) return nullptr;
@@ -387,7 +439,7 @@ void SdlPainter::keepPicturesInBudget() {
         std::uint64_t oldest = frame_;
         for (auto& [path, entry] : images_) {
             for (std::size_t i = 0; i < entry.renditions.size(); ++i) {
-                if (entry.renditions[i].lastUsed < oldest) {
+                if (entry.renditions[i].lastUsed < oldest && !entry.renditions[i].pending.valid()) {
                     oldest = entry.renditions[i].lastUsed;
                     oldestEntry = &entry;
                     oldestIndex = i;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,14 @@ public:
     static constexpr std::size_t PICTURE_BUDGET_BYTES = std::size_t{96} << 20;
     /// Another budget (tests use small ones).
     void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
+    /// Renders large vector pictures (more than 320 x 240 pixels) on threads of their own instead
+    /// of within the frame: a whole-stage drawing takes a tenth of a second at 1920 pixels, which
+    /// would stall a scene's entry. Until a rendering is done the picture is drawn from one for
+    /// another size, or not at all (the entry fades in from nothing). Off by default, so that a
+    /// screenshot shows every picture.
+    void setRenderAhead(bool on) { renderAhead_ = on; }
+    /// Waits for the renderings under way (tests).
+    void finishRenderings();
 
     /// Frames an entry may go undrawn before it is dropped.
     static constexpr std::uint64_t EVICT_AFTER_FRAMES = 300;
@@ -102,8 +111,15 @@ private:
     };
     /// A picture as drawn at one pixel size (a raster picture has one, at its own size: 0 x 0).
     struct Rendition {
+        Rendition() = default;
+        Rendition(Rendition&&) = default;
+        Rendition& operator=(Rendition&&) = default;
+        /// A rendering still under way is waited for and its pixels freed.
+        ~Rendition();
         int w = 0;
         int h = 0;
+        /// The pixels being rendered on another thread, until they become the texture.
+        std::future<SDL_Surface*> pending;
         TexturePtr texture;
         /// White with the picture's alpha, made when the picture is first drawn tinted.
         TexturePtr silhouette;
@@ -128,7 +144,14 @@ private:
     ImageEntry& image(const std::string& path);
     /// The rendition of the picture for a pixel size, made if need be; null if it cannot be read.
     Rendition* rendition(const std::string& path, ImageEntry& entry, int w, int h);
-    SDL_Surface* loadSurface(const std::string& path, const ImageEntry& entry, int w, int h) const;
+    /// Makes the texture of a rendition from its pixels (taking them) and returns the rendition;
+    /// null, and the entry failed, when there are none.
+    Rendition* finishRendition(const std::string& path, ImageEntry& entry, Rendition& r,
+                               SDL_Surface* loaded);
+    /// The rendition of the entry drawn most recently that is ready, if any.
+    Rendition* readyRendition(ImageEntry& entry);
+    /// Reads or renders the pixels; safe on any thread.
+    static SDL_Surface* loadSurface(const std::string& path, const ImageEntry& entry, int w, int h);
     SDL_Texture* silhouetteOf(const std::string& path, const ImageEntry& entry, Rendition& r);
     void dropRendition(ImageEntry& entry, std::size_t index);
     void keepPicturesInBudget();
@@ -149,6 +172,7 @@ private:
     std::unordered_map<std::string, ImageEntry> images_;
     std::size_t pictureBytes_ = 0;
     std::size_t pictureBudget_ = PICTURE_BUDGET_BYTES;
+    bool renderAhead_ = false;
 };
 
 }  // namespace engine

@@ -504,6 +504,34 @@ TEST_F(VectorPictureTest, IsRenderedAgainOnlyWhenTheScaleChanges) {
     SDL_FreeSurface(target);
 }
 
+TEST_F(VectorPictureTest, RenderedAheadTheOldRenderingStandsInUntilTheNewOneIsDone) {
+    add(box({0, 0, 600, 400}, kGreen));
+    pictureClip(halves("halves.svg"), {0, 0, 400, 400});  // large enough to be rendered ahead
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1200, 800, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        SdlPainter painter(renderer, fonts());
+        painter.setRenderAhead(true);
+        drawFrames(painter, 1);
+        EXPECT_TRUE(rgbNear(target, 20, 50, kGreen, 0)) << "nothing yet: the entry fades in anyway";
+        painter.finishRenderings();
+        drawFrames(painter, 1);
+        EXPECT_TRUE(rgbNear(target, 20, 50, kRed, 0));
+        EXPECT_EQ(painter.cachedPictureBytes(), 400u * 400 * 4);
+        // At a new scale the picture is drawn from the old rendering, stretched, until the new
+        // one is done; then the old one goes.
+        drawFrames(painter, 2);
+        EXPECT_TRUE(rgbNear(target, 40, 100, kRed, 0));
+        painter.finishRenderings();
+        drawFrames(painter, 2);
+        EXPECT_TRUE(rgbNear(target, 40, 100, kRed, 0));
+        EXPECT_EQ(painter.cachedImageCount(), 1u);
+        EXPECT_EQ(painter.cachedPictureBytes(), 800u * 800 * 4);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
 TEST_F(VectorPictureTest, PicturesStayWithinTheBudgetLeastRecentlyDrawnFirst) {
     const std::string first = halves("a.svg"), second = halves("b.svg"), third = halves("c.svg");
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_RGBA32);
