@@ -63,6 +63,11 @@ void gameFrame(benchmark::State& state, const char* scene, bool accelerated) {
     engine::SdlPainter painter(target.renderer(), platform.fonts());
     painter.setViewport(engine::Viewport{target.scale(), 0, 0});
     engine::Renderer renderer;
+    // A frame at rest: the first one renders the pictures and the text into the painter's caches.
+    painter.beginFrame();
+    renderer.render(platform.stage(), painter);
+    painter.endFrame();
+    target.finish();
     for (auto _ : state) {
         platform.advance(TICK_MS);
         painter.beginFrame();

@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Main.h"
 #include "engine/assets/AssetLibrary.h"
@@ -25,7 +26,12 @@ engine::PlatformConfig configFor(const fs::path& dataDir, std::uint64_t seed) {
 
 }  // namespace
 
-fs::path GameSession::resourceDir() { return CORVANE_SOURCE_DIR; }
+// CORVANE_RESOURCES, as the game reads it, so that the same figures can be taken of another set
+// of assets (the art against placeholders).
+fs::path GameSession::resourceDir() {
+    const char* other = std::getenv("CORVANE_RESOURCES");
+    return other && *other ? fs::path(other) : fs::path(CORVANE_SOURCE_DIR);
+}
 
 namespace {
 std::unique_ptr<GameSession> sharedSession;

@@ -21,6 +21,9 @@ struct ArtDefinition {
     std::string caption;
     Color captionColor{255, 255, 255, 255};
     float captionSize = 14;
+    /// A picture file (.svg or .png) drawn over the rectangle instead of all of the above; filled
+    /// by the library from the files it finds for a child.
+    std::string image;
 };
 
 /// A change from a frame on. Opacity and offsets apply to the whole clip, its children included

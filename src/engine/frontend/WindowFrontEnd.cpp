@@ -61,6 +61,8 @@ Result<bool> WindowFrontEnd::open() {
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) return Error{sdlError("cannot make a renderer for the window")};
     painter_ = std::make_unique<SdlPainter>(renderer_.get(), platform_.fonts());
+    // A large window's drawings take long enough to render to stall an entry.
+    painter_->setRenderAhead(true);
     handCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
     arrowCursor_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
     SDL_DisplayMode mode;

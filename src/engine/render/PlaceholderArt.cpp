@@ -106,6 +106,7 @@ void drawArrow(Painter& painter, const std::string& shape, const Rect& r, const 
 void PlaceholderArt::draw(Painter& painter, const Transform& transform, const ArtDefinition& art,
                           const std::string& caption, Color fill, const std::string* image) {
     if (art.rect.empty()) return;
+    if (image == nullptr && !art.image.empty()) image = &art.image;
     if (image != nullptr) {
         painter.drawImage(*image, transform.apply(art.rect), transform.alpha, transform.tint);
         return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
@@ -91,9 +92,21 @@ void SdlPainter::endFrame() {
 void SdlPainter::evict() {
     auto stale = [this](std::uint64_t lastUsed) { return lastUsed + EVICT_AFTER_FRAMES < frame_; };
     std::erase_if(texts_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    for (auto& [path, entry] : images_) {
+        for (std::size_t i = entry.renditions.size(); i-- > 0;) {
+            const Rendition& r = entry.renditions[i];
+            if (stale(r.lastUsed) && !r.pending.valid()) dropRendition(entry, i);
+        }
+    }
     // A failed picture keeps its entry so that it is reported only once.
     std::erase_if(images_,
-                  [&](const auto& kv) { return !kv.second.failed && stale(kv.second.lastUsed); });
+                  [](const auto& kv) { return !kv.second.failed && kv.second.renditions.empty(); });
+}
+
+std::size_t SdlPainter::cachedImageCount() const {
+    std::size_t n = 0;
+    for (const auto& [path, entry] : images_) n += entry.renditions.size();
+    return n;
 }
 
 SDL_FRect SdlPainter::toPixels(const Rect& stageRect) const {
@@ -275,38 +288,175 @@ void SdlPainter::drawRuns(const std::vector<GlyphRun>& runs, const Transform& tr
 void SdlPainter::drawImage(const std::string& path, const Rect& stageRect, float alpha,
                            std::optional<Color> tint) {
     if (alpha <= 0 || clippedAway()) return;
+    SDL_Rect dst = snapped(toPixels(stageRect));
+    if (dst.w <= 0 || dst.h <= 0) return;
     ImageEntry& entry = image(path);
-    entry.lastUsed = frame_;
-    if (entry.failed) return drawMissing(stageRect, alpha);
-    SDL_Texture* t = tint ? silhouetteOf(path, entry) : entry.texture.get();
+    Rendition* r = entry.failed ? nullptr
+                                : rendition(path, entry, entry.vector ? dst.w : 0,
+                                            entry.vector ? dst.h : 0);
+    if (r == nullptr && !entry.failed) return;  // still being rendered, nothing older to show
+    if (r == nullptr) return drawMissing(stageRect, alpha);
+    SDL_Texture* t = tint ? silhouetteOf(path, entry, *r) : r->texture.get();
     if (t == nullptr) return drawMissing(stageRect, alpha);
     Color mod = tint.value_or(Color{255, 255, 255, 255});
+    const std::uint8_t alphaMod = toByte(255 * alpha);
     SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
-    SDL_SetTextureAlphaMod(t, toByte(255 * alpha));
-    SDL_Rect dst = snapped(toPixels(stageRect));
+    SDL_SetTextureAlphaMod(t, alphaMod);
+    // As with fills: a copy that blends nothing is several times cheaper in software.
+    SDL_SetTextureBlendMode(t, r->opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(renderer_, t, nullptr, &dst);
 }
 
 SdlPainter::ImageEntry& SdlPainter::image(const std::string& path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second;
     ImageEntry& entry = images_[path];
-    SDL_Texture* t = IMG_LoadTexture(renderer_, path.c_str());
+    entry.vector = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+    return entry;
+}
+
+SdlPainter::Rendition::~Rendition() {
+    if (pending.valid()) {
+        if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
+    }
+}
+
+SdlPainter::Rendition* SdlPainter::rendition(const std::string& path, ImageEntry& entry, int w,
+                                             int h) {
+    for (Rendition& r : entry.renditions) {
+        if (r.w != w || r.h != h) continue;
+        r.lastUsed = frame_;
+        if (!r.pending.valid()) return &r;
+        if (r.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return readyRendition(entry);
+        }
+        return finishRendition(path, entry, r, r.pending.get());
+    }
+    entry.renditions.emplace_back();
+    Rendition& r = entry.renditions.back();
+    r.w = w;
+    r.h = h;
+    r.lastUsed = frame_;
+    // Small drawings (hotspots, the frames of a turning fan) take a millisecond or two: drawn at
+    // once, they never blink.
+    constexpr long kRenderAheadPixels = 320L * 240;
+    if (renderAhead_ && entry.vector && static_cast<long>(w) * h > kRenderAheadPixels) {
+        const bool vector = entry.vector;
+        r.pending = std::async(std::launch::async, [path, vector, w, h] {
+            ImageEntry shape;
+            shape.vector = vector;
+            return loadSurface(path, shape, w, h);
+        });
+        return readyRendition(entry);
+    }
+    return finishRendition(path, entry, r, loadSurface(path, entry, w, h));
+}
+
+SdlPainter::Rendition* SdlPainter::readyRendition(ImageEntry& entry) {
+    Rendition* best = nullptr;
+    for (Rendition& r : entry.renditions) {
+        if (r.texture && (!best || r.lastUsed > best->lastUsed)) best = &r;
+    }
+    return best;
+}
+
+SdlPainter::Rendition* SdlPainter::finishRendition(const std::string& path, ImageEntry& entry,
+                                                   Rendition& r, SDL_Surface* loaded) {
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Texture* t = rgba ? SDL_CreateTextureFromSurface(renderer_, rgba) : nullptr;
     if (t == nullptr) {
         // Said once per picture: the game goes on with the magenta box in its place.
         std::fprintf(stderr, "cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
+        if (rgba) SDL_FreeSurface(rgba);
         entry.failed = true;
-        return entry;
+        for (std::size_t i = entry.renditions.size(); i-- > 0;) dropRendition(entry, i);
+        return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    entry.texture.reset(t);
-    return entry;
+    r.texture.reset(t);
+    r.opaque = true;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h && r.opaque; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                r.opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    r.bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
+    SDL_FreeSurface(rgba);
+    pictureBytes_ += r.bytes;
+    // A new size means the scale changed: the renditions for the old one are of no more use
+    // unless something else draws the same picture at that size in this frame.
+    const int w = r.w, h = r.h;
+    for (std::size_t i = entry.renditions.size(); i-- > 0;) {
+        const Rendition& other = entry.renditions[i];
+        if ((other.w != w || other.h != h) && other.lastUsed < frame_ && !other.pending.valid())
+            dropRendition(entry, i);
+    }
+    keepPicturesInBudget();
+    // Dropping moved the renditions about; this frame's one of this size is still there.
+    for (Rendition& kept : entry.renditions) {
+        if (kept.w == w && kept.h == h) return &kept;
+    }
+    return nullptr;
+}
+
+void SdlPainter::finishRenderings() {
+    for (auto& [path, entry] : images_) {
+        for (Rendition& r : entry.renditions) {
+            if (r.pending.valid()) r.pending.wait();
+        }
+    }
+}
+
+// A vector picture is rendered at the pixel size asked for (keeping its proportions); a raster
+// one is read at its own size and stretched when drawn.
+SDL_Surface* SdlPainter::loadSurface(const std::string& path, const ImageEntry& entry, int w,
+                                     int h) {
+    if (!entry.vector) return IMG_Load(path.c_str());
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (in == nullptr) return nullptr;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(in, w, h);
+    SDL_RWclose(in);
+    return s;
+}
+
+void SdlPainter::dropRendition(ImageEntry& entry, std::size_t index) {
+    pictureBytes_ -= entry.renditions[index].bytes;
+    entry.renditions.erase(entry.renditions.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+// Least recently drawn first; what this frame drew stays, so a frame never draws a picture twice.
+void SdlPainter::keepPicturesInBudget() {
+    while (pictureBytes_ > pictureBudget_) {
+        ImageEntry* oldestEntry = nullptr;
+        std::size_t oldestIndex = 0;
+        std::uint64_t oldest = frame_;
+        for (auto& [path, entry] : images_) {
+            for (std::size_t i = 0; i < entry.renditions.size(); ++i) {
+                if (entry.renditions[i].lastUsed < oldest && !entry.renditions[i].pending.valid()) {
+                    oldest = entry.renditions[i].lastUsed;
+                    oldestEntry = &entry;
+                    oldestIndex = i;
+                }
+            }
+        }
+        if (oldestEntry == nullptr) return;
+        dropRendition(*oldestEntry, oldestIndex);
+    }
 }
 
 // A full tint replaces colour and keeps alpha; colour modulation only multiplies, so a tinted
 // picture is drawn from a white copy of it.
-SDL_Texture* SdlPainter::silhouetteOf(const std::string& path, ImageEntry& entry) {
-    if (entry.silhouette) return entry.silhouette.get();
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+SDL_Texture* SdlPainter::silhouetteOf(const std::string& path, const ImageEntry& entry,
+                                      Rendition& r) {
+    if (r.silhouette) return r.silhouette.get();
+    SDL_Surface* loaded = loadSurface(path, entry, r.w, r.h);
     if (loaded == nullptr) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -318,10 +468,12 @@ SDL_Texture* SdlPainter::silhouetteOf(const std::string& path, ImageEntry& entry
     }
     SDL_UnlockSurface(rgba);
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
+    std::size_t bytes = static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4;
     SDL_FreeSurface(rgba);
     if (t == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    entry.silhouette.reset(t);
+    r.silhouette.reset(t);
+    r.bytes += bytes;
+    pictureBytes_ += bytes;
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,12 @@ struct TextLayout;
 ///
 /// Stage coordinates are mapped to pixels by a viewport. Text is rendered at the pixel size it
 /// is shown at (so it stays sharp in a big window) into textures kept by cache key, version and
-/// scale; pictures are loaded once per path. Entries not drawn for a while are dropped at the end
-/// of a frame, so memory follows what is on screen. Once the caches are warm a frame allocates
-/// nothing.
+/// scale. Raster pictures are loaded once per path; vector pictures (.svg) are rendered at the
+/// pixel size they are shown at, and again only when that size changes (a new window scale), the
+/// rendering for the old size then being dropped. Entries not drawn for a while are dropped at the
+/// end of a frame, so memory follows what is on screen, and pictures together never keep more than
+/// a budget (PICTURE_BUDGET_BYTES): past it the least recently drawn go first. Once the caches are warm a
+/// frame allocates nothing.
 ///
 /// The painter does not own the renderer and must be destroyed before it.
 class SdlPainter : public Painter {
@@ -54,7 +58,23 @@ public:
 
     /// How many text and picture entries are cached now (for tests of eviction).
     std::size_t cachedTextCount() const { return texts_.size(); }
-    std::size_t cachedImageCount() const { return images_.size(); }
+    std::size_t cachedImageCount() const;
+    /// Bytes of pixels that the cached pictures hold (four per pixel of every texture).
+    std::size_t cachedPictureBytes() const { return pictureBytes_; }
+
+    /// How many bytes of picture textures the painter keeps at most, beyond those drawn in the
+    /// current frame: a whole-stage backdrop at 1920 x 1280 pixels is about 10 MB.
+    static constexpr std::size_t PICTURE_BUDGET_BYTES = std::size_t{96} << 20;
+    /// Another budget (tests use small ones).
+    void setPictureBudget(std::size_t bytes) { pictureBudget_ = bytes; }
+    /// Renders large vector pictures (more than 320 x 240 pixels) on threads of their own instead
+    /// of within the frame: a whole-stage drawing takes a tenth of a second at 1920 pixels, which
+    /// would stall a scene's entry. Until a rendering is done the picture is drawn from one for
+    /// another size, or not at all (the entry fades in from nothing). Off by default, so that a
+    /// screenshot shows every picture.
+    void setRenderAhead(bool on) { renderAhead_ = on; }
+    /// Waits for the renderings under way (tests).
+    void finishRenderings();
 
     /// Frames an entry may go undrawn before it is dropped.
     static constexpr std::uint64_t EVICT_AFTER_FRAMES = 300;
@@ -89,12 +109,29 @@ private:
         std::vector<GlyphRun> runs;
         std::uint64_t lastUsed = 0;
     };
-    struct ImageEntry {
+    /// A picture as drawn at one pixel size (a raster picture has one, at its own size: 0 x 0).
+    struct Rendition {
+        Rendition() = default;
+        Rendition(Rendition&&) = default;
+        Rendition& operator=(Rendition&&) = default;
+        /// A rendering still under way is waited for and its pixels freed.
+        ~Rendition();
+        int w = 0;
+        int h = 0;
+        /// The pixels being rendered on another thread, until they become the texture.
+        std::future<SDL_Surface*> pending;
         TexturePtr texture;
         /// White with the picture's alpha, made when the picture is first drawn tinted.
         TexturePtr silhouette;
-        bool failed = false;
+        /// No pixel is translucent, so an untinted, unfaded copy needs no blending.
+        bool opaque = false;
+        std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+    };
+    struct ImageEntry {
+        bool vector = false;
+        bool failed = false;
+        std::vector<Rendition> renditions;
     };
 
     SDL_FRect toPixels(const Rect& stageRect) const;
@@ -105,7 +142,19 @@ private:
     void renderRuns(const TextLayout& layout, int scaleSteps, std::vector<GlyphRun>& out) const;
     void drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
     ImageEntry& image(const std::string& path);
-    SDL_Texture* silhouetteOf(const std::string& path, ImageEntry& entry);
+    /// The rendition of the picture for a pixel size, made if need be; null if it cannot be read.
+    Rendition* rendition(const std::string& path, ImageEntry& entry, int w, int h);
+    /// Makes the texture of a rendition from its pixels (taking them) and returns the rendition;
+    /// null, and the entry failed, when there are none.
+    Rendition* finishRendition(const std::string& path, ImageEntry& entry, Rendition& r,
+                               SDL_Surface* loaded);
+    /// The rendition of the entry drawn most recently that is ready, if any.
+    Rendition* readyRendition(ImageEntry& entry);
+    /// Reads or renders the pixels; safe on any thread.
+    static SDL_Surface* loadSurface(const std::string& path, const ImageEntry& entry, int w, int h);
+    SDL_Texture* silhouetteOf(const std::string& path, const ImageEntry& entry, Rendition& r);
+    void dropRendition(ImageEntry& entry, std::size_t index);
+    void keepPicturesInBudget();
     void drawMissing(const Rect& stageRect, float alpha);
     void evict();
 
@@ -121,6 +170,9 @@ private:
     std::vector<GlyphRun> uncachedRuns_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     std::unordered_map<std::string, ImageEntry> images_;
+    std::size_t pictureBytes_ = 0;
+    std::size_t pictureBudget_ = PICTURE_BUDGET_BYTES;
+    bool renderAhead_ = false;
 };
 
 }  // namespace engine

@@ -669,6 +669,65 @@ TEST_F(LibraryFiles, PicturesForNoClassOrFrameAreErrors) {
     EXPECT_NE(message.find(path("art/Runs/cover.png")), std::string::npos) << message;
 }
 
+TEST_F(LibraryFiles, HotspotsAndArrowsTakePicturesByOwnerAndName) {
+    writeLibrary("a.xml", R"(<clip class="Arrow" frames="1"><art w="60" h="40" shape="arrow-right"/></clip>
+<clip class="Plain" frames="1"><art w="60" h="40"/></clip>
+<clip class="Room" frames="2">
+  <button name="doorBtn" x="10" y="10" w="50" h="80"/>
+  <clip name="lamp" x="100" y="10" w="20" h="40" lastFrame="1"/>
+  <clip name="lamp" x="100" y="10" w="20" h="40" firstFrame="2"/>
+  <button name="upBtn" class="Arrow" dir="up"/>
+  <button name="onBtn" class="Arrow"/>
+  <button name="plainBtn" class="Plain"/>
+  <button name="ownBtn" class="Arrow" dir="left"/>
+  <text name="note" w="50" h="20"/>
+</clip>)");
+    write("art/Arrow.svg", "");
+    write("art/Arrow.arrow-up.svg", "");
+    write("art/Room.doorBtn.svg", "");
+    write("art/Room.lamp.png", "");
+    write("art/Room.ownBtn.svg", "");
+    write("art/Room.sketch.psd", "");  // sources stay ignored
+    AssetLibrary library = loaded();
+    auto image = [&](const std::string& child, std::size_t nth = 0) {
+        std::size_t seen = 0;
+        for (const ChildDefinition& c : library.find("Room")->children) {
+            if (c.name == child && seen++ == nth) return c.art.image;
+        }
+        return std::string("(no child)");
+    };
+    EXPECT_EQ(image("doorBtn"), path("art/Room.doorBtn.svg"));
+    EXPECT_EQ(image("lamp", 0), path("art/Room.lamp.png")) << "every span of the name";
+    EXPECT_EQ(image("lamp", 1), path("art/Room.lamp.png"));
+    EXPECT_EQ(image("upBtn"), path("art/Arrow.arrow-up.svg")) << "the class's picture for its way";
+    EXPECT_EQ(image("onBtn"), path("art/Arrow.svg")) << "else the class's own";
+    EXPECT_EQ(image("plainBtn"), "") << "a class without pictures lends none";
+    EXPECT_EQ(image("ownBtn"), path("art/Room.ownBtn.svg")) << "a child's own picture wins";
+}
+
+TEST_F(LibraryFiles, PicturesForNoChildOrTwoForOneThingAreErrors) {
+    writeLibrary("a.xml", R"(<clip class="Room" frames="3">
+  <button name="doorBtn" w="50" h="80"/>
+  <text name="note" w="50" h="20"/>
+</clip>)");
+    write("art/Room.dorBtn.svg", "");
+    write("art/Room.note.svg", "");
+    write("art/Room.svg", "");
+    write("art/Room.png", "");
+    write("art/Room/2.svg", "");
+    write("art/Room/2.png", "");
+    auto result = load();
+    ASSERT_FALSE(result.ok());
+    const std::string& message = result.error().message;
+    for (const std::string& line :
+         {path("art/Room.dorBtn.svg") + ": clip Room has no child dorBtn",
+          path("art/Room.note.svg") + ": clip Room has no child note",
+          path("art/Room.svg") + ": Room.png is already the picture of Room",
+          path("art/Room/2.svg") + ": 2.png is already the picture of Room/2"}) {
+        EXPECT_NE(message.find(line), std::string::npos) << line << " in\n" << message;
+    }
+}
+
 // ---- the game's own library ----
 
 fs::path gameAssets() {

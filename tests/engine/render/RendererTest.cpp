@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -435,6 +436,123 @@ TEST_F(PictureTest, MissingPictureShowsMagentaAndIsReportedOnce) {
     ASSERT_TRUE(log.starts_with("cannot load picture " + missing)) << "a bare line: " << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "only once: " << log;
     EXPECT_EQ(log.back(), '\n');
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// --- Vector pictures ---------------------------------------------------------------------------
+
+class VectorPictureTest : public PictureTest {
+protected:
+    // A 10 x 10 drawing: red on the left half, blue on the right, and a black stripe a fiftieth
+    // of its width at a quarter of it.
+    std::string halves(const std::string& name) {
+        std::string file = (dir / name).string();
+        std::ofstream(file) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">
+<rect x="0" y="0" width="5" height="10" fill="#ff0000"/><rect x="5" y="0" width="5" height="10" fill="#0000ff"/>
+<rect x="2.4" y="0" width="0.2" height="10" fill="#000000"/></svg>)";
+        return file;
+    }
+    void drawFrames(SdlPainter& painter, float scale, int frames = 1) {
+        Viewport v;
+        v.scale = scale;
+        painter.setViewport(v);
+        for (int i = 0; i < frames; ++i) {
+            painter.beginFrame();
+            Renderer().render(stage(), painter);
+            painter.endFrame();
+        }
+    }
+};
+
+TEST_F(VectorPictureTest, IsRenderedAtTheShownPixelSizeSoEdgesStaySharp) {
+    pictureClip(halves("halves.svg"), {100, 100, 100, 100});
+    for (float scale : {1.0f, 3.2f}) {
+        SCOPED_TRACE(scale);
+        auto s = shot(scale);
+        // The edge between the halves falls at 150 stage units: one pixel either side of it the
+        // colours are pure, as they would not be if a small rendering were stretched.
+        int edge = static_cast<int>(150 * scale);
+        EXPECT_TRUE(rgbNear(s.get(), edge - 1, static_cast<int>(120 * scale), kRed, 0));
+        EXPECT_TRUE(rgbNear(s.get(), edge + 1, static_cast<int>(120 * scale), kBlue, 0));
+        // The stripe, two stage units wide, is black at its middle: a rendering at the drawing's
+        // own ten pixels and then stretched would have blurred it into the red.
+        EXPECT_TRUE(rgbNear(s.get(), static_cast<int>(125 * scale), static_cast<int>(120 * scale),
+                            kBlack, 8));
+    }
+}
+
+TEST_F(VectorPictureTest, IsRenderedAgainOnlyWhenTheScaleChanges) {
+    pictureClip(halves("halves.svg"), {0, 0, 100, 50});
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        SdlPainter painter(renderer, fonts());
+        drawFrames(painter, 1, 3);
+        EXPECT_EQ(painter.cachedImageCount(), 1u);
+        // The drawing keeps its proportions inside the 100 x 50 rectangle: 50 x 50 pixels.
+        EXPECT_EQ(painter.cachedPictureBytes(), 50u * 50 * 4);
+        drawFrames(painter, 2, 3);
+        EXPECT_EQ(painter.cachedImageCount(), 1u) << "the old scale's rendering is dropped";
+        EXPECT_EQ(painter.cachedPictureBytes(), 100u * 100 * 4);
+        stage().removeChildren();
+        drawFrames(painter, 2, static_cast<int>(SdlPainter::EVICT_AFTER_FRAMES) + 61);
+        EXPECT_EQ(painter.cachedImageCount(), 0u) << "pictures no longer drawn are dropped";
+        EXPECT_EQ(painter.cachedPictureBytes(), 0u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(VectorPictureTest, RenderedAheadTheOldRenderingStandsInUntilTheNewOneIsDone) {
+    add(box({0, 0, 600, 400}, kGreen));
+    pictureClip(halves("halves.svg"), {0, 0, 400, 400});  // large enough to be rendered ahead
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1200, 800, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        SdlPainter painter(renderer, fonts());
+        painter.setRenderAhead(true);
+        drawFrames(painter, 1);
+        EXPECT_TRUE(rgbNear(target, 20, 50, kGreen, 0)) << "nothing yet: the entry fades in anyway";
+        painter.finishRenderings();
+        drawFrames(painter, 1);
+        EXPECT_TRUE(rgbNear(target, 20, 50, kRed, 0));
+        EXPECT_EQ(painter.cachedPictureBytes(), 400u * 400 * 4);
+        // At a new scale the picture is drawn from the old rendering, stretched, until the new
+        // one is done; then the old one goes.
+        drawFrames(painter, 2);
+        EXPECT_TRUE(rgbNear(target, 40, 100, kRed, 0));
+        painter.finishRenderings();
+        drawFrames(painter, 2);
+        EXPECT_TRUE(rgbNear(target, 40, 100, kRed, 0));
+        EXPECT_EQ(painter.cachedImageCount(), 1u);
+        EXPECT_EQ(painter.cachedPictureBytes(), 800u * 800 * 4);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(VectorPictureTest, PicturesStayWithinTheBudgetLeastRecentlyDrawnFirst) {
+    const std::string first = halves("a.svg"), second = halves("b.svg"), third = halves("c.svg");
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 600, 400, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        SdlPainter painter(renderer, fonts());
+        constexpr std::size_t kOne = 100u * 100 * 4;
+        painter.setPictureBudget(2 * kOne);
+        for (const std::string& file : {first, second, third}) {
+            stage().removeChildren();
+            pictureClip(file, {0, 0, 100, 100});
+            drawFrames(painter, 1);
+            EXPECT_LE(painter.cachedPictureBytes(), 2 * kOne);
+        }
+        EXPECT_EQ(painter.cachedImageCount(), 2u) << "the first one drawn went";
+        // Two pictures in one frame may exceed a budget of one: nothing drawn now is dropped.
+        painter.setPictureBudget(kOne);
+        pictureClip(second, {0, 0, 100, 100});
+        drawFrames(painter, 1);
+        EXPECT_TRUE(rgbNear(target, 20, 20, kRed, 0));
+    }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
