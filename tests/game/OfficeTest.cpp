@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/assets/AssetLibrary.h"
-#include "game/GameWorldStage.h"
+#include "game/WorldScenes.h"
 #include "managers/GameStatus.h"
 #include "managers/SceneManager.h"
 #include "movies/office/LiftMovingMovie.h"
@@ -20,7 +20,7 @@ using testing_support::State;
 
 namespace {
 
-class Office : public testing_support::GameWorldStage {
+class Office : public testing_support::WorldScenes {
 protected:
     /// A child of the scene: under "bg", else at the top of its clip.
     static engine::DisplayObject* part(const Scene& scene, const std::string& name) {
@@ -78,7 +78,7 @@ TEST_F(Office, HotspotsAreShownOrTakenOutByTheStateTheyDependOn) {
         {"Office11", "", {{"section", "2"}, {"isTimeStonePicked", "true"}}, {}, {"stone"}},
         {"Map", "office", {}, {"mypos3", "officeBtn", "backBtn"}, {"mypos1", "mypos2", "mypos4"}},
     };
-    checkHotspots(table);
+    expectHotspots(table);
 }
 
 struct PartCase {

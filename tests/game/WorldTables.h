@@ -18,10 +18,15 @@ namespace testing_support {
 
 using State = std::vector<std::pair<std::string, std::string>>;
 
-/// A fresh game state with these fields set, each read as the saved game reads it.
+/// A fresh game state with these fields set, each read as its type reads it.
 inline void applyState(const State& state) {
     GameStatus::reset();
-    for (const auto& [name, value] : state) GameStatus::getInstance().set(name, GameValue::read(value));
+    for (const auto& [name, value] : state) {
+        auto type = GameStatus::fieldType(name);
+        auto read = type ? GameValue::readAs(*type, value) : std::nullopt;
+        ASSERT_TRUE(read) << name << " " << value;
+        GameStatus::getInstance().set(name, *read);
+    }
 }
 
 struct HotspotCase {
