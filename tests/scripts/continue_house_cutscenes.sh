@@ -22,6 +22,8 @@ cases=(
     "OldGuy3Movie||set section 3;$met|House10|expect state section 4;expect items liquid,green_key"
     "OldGuy4Movie||set section 5;set isLiquid true;$met|House10|expect state section 6;expect items watch,green_key;expect hidden bg/oldman"
     "DestroyDoorMovie||set section 4;$met|Bridge04|expect state isDoorDestroyed true"
+    "TimeTravelMovie|green_door|set section 3;$met|House10|expect state section 4;expect items liquid,green_key"
+    "TimeTravelMovie|finish|set section 5;set isLiquid true;$met|House10|expect state section 6;expect items watch,green_key"
     "GreenDoorMovie||set section 6;set isWatch true;give watch;wait|House10|expect shown bg/doorbreak;tap bg/btn01;wait;expect scene House09"
 )
 
