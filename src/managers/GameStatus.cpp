@@ -8,6 +8,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/Random.h"
+#include "utils/ColorLightUtil.h"
 
 namespace {
 
@@ -214,15 +215,14 @@ void GameStatus::drawCodes() {
 void GameStatus::drawTargetColour() {
     static constexpr double levels[] = {0.25, 0.5, 0.75};
     GameValue::List alphas;
-    int packed = 0;
-    for (int channel = 0; channel < 3; ++channel) {
+    ColorLightUtil::Levels target{};
+    for (double& level : target) {
         // round(r * 2) with halves up: 0 below 0.25, 1 up to 0.75, 2 from 0.75 on.
-        double level = levels[static_cast<int>(std::floor(draw() * 2 + 0.5))];
+        level = levels[static_cast<int>(std::floor(draw() * 2 + 0.5))];
         alphas.emplace_back(level);
-        packed = packed * 256 + static_cast<int>(std::floor(255 * level + 0.5));
     }
     set("compareColorAlphas", std::move(alphas));
-    set("compareColor", packed);
+    set("compareColor", ColorLightUtil::getColor(target));
 }
 
 void GameStatus::initMedicine(const std::vector<std::string>& names) {

@@ -20,6 +20,21 @@ WorldCutscene::WorldCutscene(std::shared_ptr<const World> world, const CutsceneR
     }
     setSceneClassName(row_.id);
     initScene(row_.id, createClip(row_.clipClass));
+    listenToCues();
+}
+
+void WorldCutscene::listenToCues() {
+    for (const CueRow& cue : row_.cues) {
+        cueListeners_.emplace_back(*mainMovie(), cue.name, [this, &cue](engine::Event&) {
+            applyMusic(cue.music);
+            ReactionRunner::run(cue.reaction, *this, nullptr);
+        });
+    }
+}
+
+void WorldCutscene::removedHandler() {
+    cueListeners_.clear();
+    Movie::removedHandler();
 }
 
 void WorldCutscene::initButtons() {

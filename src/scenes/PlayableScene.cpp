@@ -27,13 +27,15 @@ void PlayableScene::initItem(std::string_view name, Handler handler, bool visibl
                                       std::string(name));
         return;
     }
-    if (handler) {
-        engine::Subscription tap(*object, engine::PointerEvent::TAP,
-                                 [handler = std::move(handler)](engine::Event&) { handler(); });
-        hotspots_.push_back({object->weak_from_this(), std::move(tap)});
-    }
+    if (handler) listen(*object, std::move(handler));
     object->setVisible(visible);
     if (!visible && removeWhenHidden && object->parent()) object->parent()->removeChild(object);
+}
+
+void PlayableScene::listen(engine::DisplayObject& object, Handler handler) {
+    engine::Subscription tap(object, engine::PointerEvent::TAP,
+                             [handler = std::move(handler)](engine::Event&) { handler(); });
+    hotspots_.push_back({object.weak_from_this(), std::move(tap)});
 }
 
 void PlayableScene::initRows(const PlaceRow& place, std::string_view except) {

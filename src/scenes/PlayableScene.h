@@ -30,6 +30,9 @@ protected:
     /// hides it, and takes a hidden one out of the picture for good when `removeWhenHidden`.
     void initItem(std::string_view name, Handler handler = {}, bool visible = true,
                   bool removeWhenHidden = true);
+    /// Hears taps on any object of the scene's clip (a key inside the keypad) with the handler,
+    /// registered as a hotspot: hidden with the buttons and released when the scene leaves.
+    void listen(engine::DisplayObject& object, Handler handler);
     /// Wires every hotspot row of the place but `except`: shown or taken out by its condition,
     /// captioned in the player's language, and heard with its reaction. A button of "bg" that no
     /// row names is taken out too, so no dead hotspot is ever shown.

@@ -8,11 +8,15 @@
 #include "movies/general/CreditsMovie.h"
 #include "movies/general/ScoreListMovie.h"
 #include "movies/general/SubmitMovie.h"
+#include "movies/office/LiftMovingMovie.h"
 #include "scenes/LoadScene.h"
 #include "scenes/PlayableScene.h"
 #include "scenes/StartScene.h"
 #include "scenes/WorldCloseup.h"
 #include "scenes/WorldPlace.h"
+#include "scenes/office/CodeBoxCloseup.h"
+#include "scenes/office/KeypadCloseup.h"
+#include "scenes/office/LightControlCloseup.h"
 #include "world/RuleBook.h"
 #include "world/World.h"
 
@@ -49,6 +53,40 @@ constexpr std::array catalog{
     entry<CreditsMovie>("CreditsMovie"),
 };
 
+// Rows of the world whose rules need a class of their own: the row still says what the scene
+// shows and where it leads, the class adds what no row can say.
+template <typename Row>
+struct RowEntry {
+    std::string_view id;
+    std::shared_ptr<Scene> (*maker)(std::shared_ptr<const World>, const Row&, const std::string&);
+};
+
+template <typename T, typename Row>
+std::shared_ptr<Scene> makeOnRow(std::shared_ptr<const World> world, const Row& row,
+                                 const std::string& roomId) {
+    return std::make_shared<T>(std::move(world), row, roomId);
+}
+
+// Close-ups only: a world that writes one of these ids as a plain place (a test's stand-in) gets
+// the plain scene.
+constexpr std::array closeupClasses{
+    RowEntry<PlaceRow>{"Office06_0", &makeOnRow<KeypadCloseup, PlaceRow>},
+    RowEntry<PlaceRow>{"Office09_1", &makeOnRow<LightControlCloseup, PlaceRow>},
+    RowEntry<PlaceRow>{"Office10_0", &makeOnRow<CodeBoxCloseup, PlaceRow>},
+};
+
+constexpr std::array cutsceneClasses{
+    RowEntry<CutsceneRow>{"LiftMovingMovie", &makeOnRow<LiftMovingMovie, CutsceneRow>},
+};
+
+template <typename Row, std::size_t N>
+auto rowMaker(const std::array<RowEntry<Row>, N>& classes, std::string_view id) {
+    for (const auto& e : classes) {
+        if (e.id == id) return e.maker;
+    }
+    return decltype(classes[0].maker){};
+}
+
 const Entry* find(std::string_view className) {
     for (const Entry& e : catalog) {
         if (e.name == className) return &e;
@@ -82,12 +120,14 @@ std::shared_ptr<Scene> SceneFactory::create(std::string_view className, const st
     if (const Entry* e = find(className)) return e->maker(roomId);
     const auto& world = installed().world;
     if (const PlaceRow* place = world->place(className)) {
-        if (place->kind == PlaceRow::Kind::Closeup)
-            return std::make_shared<WorldCloseup>(world, *place, roomId);
-        return std::make_shared<WorldPlace>(world, *place, roomId);
+        if (place->kind != PlaceRow::Kind::Closeup) return std::make_shared<WorldPlace>(world, *place, roomId);
+        if (auto maker = rowMaker(closeupClasses, className)) return maker(world, *place, roomId);
+        return std::make_shared<WorldCloseup>(world, *place, roomId);
     }
-    if (const CutsceneRow* cutscene = world->cutscene(className))
+    if (const CutsceneRow* cutscene = world->cutscene(className)) {
+        if (auto maker = rowMaker(cutsceneClasses, className)) return maker(world, *cutscene, roomId);
         return std::make_shared<WorldCutscene>(world, *cutscene, roomId);
+    }
     return nullptr;
 }
 

@@ -60,6 +60,21 @@ void showFrames(const Action& action, const Scene& scene) {
     }
 }
 
+// A child the action hides or shows: under "bg", else at the top of the main clip.
+void showChildren(const std::vector<std::string>& names, bool visible, const Action& action,
+                  const Scene& scene) {
+    for (const std::string& name : names) {
+        engine::DisplayObject* child = scene.getDisplayItem(name);
+        if (!child && scene.mainMovie()) child = scene.mainMovie()->childByName(name);
+        if (child) {
+            child->setVisible(visible);
+        } else {
+            engine::ContentFaults::report(action.place.where() + ": scene " + scene.id() +
+                                          " has no child " + name);
+        }
+    }
+}
+
 }  // namespace
 
 void ReactionRunner::perform(const Action& action, Scene& scene, engine::DisplayObject* tapped) {
@@ -89,6 +104,8 @@ void ReactionRunner::performEffects(const Action& action, Scene& scene,
     }
     if (!action.give.empty()) ItemManager::getInstance().newItem(action.give);
     showFrames(action, scene);
+    showChildren(action.hides, false, action, scene);
+    showChildren(action.shows, true, action, scene);
     if (!action.say.empty()) TextContentManager::getInstance().updateDiaSubtitle(action.say);
     if (!action.rule.empty() && !SceneFactory::rules().run(action.rule, scene, tapped)) {
         engine::ContentFaults::report(action.place.where() + ": no rule named " + action.rule);

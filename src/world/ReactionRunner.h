@@ -22,7 +22,7 @@ public:
     static void runAll(const std::vector<Reaction>& reactions, Scene& scene);
     static void perform(const Action& action, Scene& scene, engine::DisplayObject* tapped);
     /// Everything an action does but its switch, in order: set, remove, take, give, frame, stop,
-    /// say, rule.
+    /// hide, show, say, rule.
     /// `usedItem` is what "*" removes (the item used or burned, in an item rule).
     static void performEffects(const Action& action, Scene& scene, engine::DisplayObject* tapped,
                                std::string_view usedItem = {});

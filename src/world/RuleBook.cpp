@@ -3,6 +3,9 @@
 #include "movies/general/StoryRules.h"
 #include "scenes/house/HouseRules.h"
 #include "scenes/hospital/MedicineRules.h"
+#include "scenes/office/FloorCodeRules.h"
+#include "scenes/office/LiftRules.h"
+#include "scenes/office/LightRules.h"
 
 RuleBook RuleBook::game() {
     RuleBook book;
@@ -10,6 +13,9 @@ RuleBook RuleBook::game() {
     HouseRules::add(book);
     MedicineRules::add(book);
     StoryRules::add(book);
+    LiftRules::add(book);
+    LightRules::add(book);
+    FloorCodeRules::add(book);
     return book;
 }
 

@@ -129,6 +129,12 @@ void WorldCheck::checkCutscene(const CutsceneRow& cutscene) {
     checkMusic(cutscene.musicAtStart, cutscene.place);
     checkMusic(cutscene.musicAtEntered, cutscene.place);
     for (const auto& built : cutscene.built) checkReaction(built, main);
+    for (const auto& cue : cutscene.cues) {
+        if (main && cueCount(*main, cue.name) == 0)
+            fault(cue.place, "cue " + cue.name + ": clip " + cutscene.clipClass + " never sends it");
+        checkMusic(cue.music, cue.place);
+        checkReaction(cue.reaction, main);
+    }
     checkReaction(cutscene.end, main);
 }
 
@@ -206,12 +212,24 @@ void WorldCheck::checkAction(const Action& action, const engine::ClipDefinition*
     if (leavingClip) {
         for (const FrameShown& shown : action.frames) checkChildFrame(*leavingClip, shown.child, shown.frame, where);
         for (const std::string& name : action.stops) checkChildFrame(*leavingClip, name, "", where);
+        for (const auto* names : {&action.hides, &action.shows}) {
+            for (const std::string& name : *names) checkChild(*leavingClip, name, where);
+        }
     }
     if (!action.say.empty())
         checkText(in_.texts.child("subtitle").child("dia").child(action.say.c_str()), "remark " + action.say, where);
     if (!action.rule.empty() && !in_.rules.has(action.rule))
         fault(where, "no rule named " + action.rule);
     if (action.go) checkGo(*action.go, where, leavingClip);
+}
+
+// A child that an action hides or shows: any child under the scene's "bg" or at the top of its clip.
+void WorldCheck::checkChild(const engine::ClipDefinition& sceneClip, const std::string& name,
+                            const RowPlace& where) {
+    const engine::ChildDefinition* bg = childNamed(sceneClip, "bg");
+    const engine::ClipDefinition* holder = bg ? clip(bg->className) : nullptr;
+    if ((holder && childNamed(*holder, name)) || childNamed(sceneClip, name)) return;
+    fault(where, "child " + name + ": " + sceneClip.className + " has no such child");
 }
 
 // A child that an action stops or shows at a frame: a clip under the scene's "bg" or at the top of

@@ -50,6 +50,8 @@ private:
     void checkGo(const GoTo& go, const RowPlace& where, const engine::ClipDefinition* leavingClip);
     void checkChildFrame(const engine::ClipDefinition& sceneClip, const std::string& name,
                          const std::string& frame, const RowPlace& where);
+    void checkChild(const engine::ClipDefinition& sceneClip, const std::string& name,
+                    const RowPlace& where);
     void checkMusic(const std::string& music, const RowPlace& where);
     void checkLibraryScenes();
     void checkText(pugi::xml_node entry, const std::string& what, const RowPlace& where);

@@ -5,7 +5,8 @@
 namespace {
 
 const std::vector<std::string_view> ACTION_ATTRIBUTES = {
-    "set", "take", "give", "remove", "frame", "stop", "say", "rule", "go", "exit", "entry", "room"};
+    "set", "take", "give", "remove", "frame", "stop", "hide", "show", "say", "rule", "go", "exit",
+    "entry", "room"};
 
 bool validId(std::string_view id) {
     if (id.empty()) return false;
@@ -129,9 +130,11 @@ void WorldReader::readCutscene(pugi::xml_node node) {
             row.end = readReaction(child);
         } else if (std::string_view(child.name()) == "built") {
             row.built.push_back(readBuilt(child));
+        } else if (std::string_view(child.name()) == "cue") {
+            row.cues.push_back(readCue(child));
         } else {
             fault(child, "unknown element <" + std::string(child.name()) +
-                             "> in <cutscene>; it holds <built> and one <end>");
+                             "> in <cutscene>; it holds <built>, <cue> and one <end>");
         }
     }
     if (ends != 1) fault(node, "cutscene " + row.id + " needs exactly one <end>");
@@ -157,6 +160,17 @@ void WorldReader::readItemRow(pugi::xml_node node, ItemRow::Kind kind) {
     }
     row.action = readAction(node);
     itemRows.push_back(std::move(row));
+}
+
+CueRow WorldReader::readCue(pugi::xml_node node) {
+    checkAttributes(node, concat({"name", "music"}, ACTION_ATTRIBUTES));
+    CueRow cue;
+    cue.place = placeOf(node);
+    cue.name = required(node, "name");
+    cue.music = node.attribute("music").value();
+    cue.reaction = readReaction(node);
+    if (cue.music.empty() && cue.reaction.empty()) fault(node, "cue " + cue.name + " does nothing");
+    return cue;
 }
 
 HotspotRow WorldReader::readHotspot(pugi::xml_node node) {
@@ -253,6 +267,8 @@ Action WorldReader::readAction(pugi::xml_node node) {
         action.frames.push_back({word.substr(0, colon), word.substr(colon + 1)});
     }
     action.stops = words(node.attribute("stop").value());
+    action.hides = words(node.attribute("hide").value());
+    action.shows = words(node.attribute("show").value());
     action.say = node.attribute("say").value();
     action.rule = node.attribute("rule").value();
     if (node.attribute("go")) {

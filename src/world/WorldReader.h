@@ -29,6 +29,7 @@ private:
     Reaction readReaction(pugi::xml_node node);
     /// Reads a <built>: an action with an optional test, or branches.
     Reaction readBuilt(pugi::xml_node node);
+    CueRow readCue(pugi::xml_node node);
     Action readAction(pugi::xml_node node);
     Condition readCondition(pugi::xml_node node, const char* attribute);
     std::vector<std::string> readIds(pugi::xml_node node, const char* attribute);

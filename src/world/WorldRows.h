@@ -44,7 +44,7 @@ struct FrameShown {
 
 /// What one tap, one entry end or one cutscene end does, in this order: set the fields, remove
 /// items, take (hide the tapped hotspot) and give the item, show frames of children and stop
-/// them, say the remark, run the named rule, switch.
+/// them, hide and show children, say the remark, run the named rule, switch.
 struct Action {
     std::vector<Assignment> sets;
     /// Hides the tapped hotspot and gives this item.
@@ -58,6 +58,10 @@ struct Action {
     std::vector<FrameShown> frames;
     /// Children of the scene that stop where they are (a fan that stands still).
     std::vector<std::string> stops;
+    /// Children of the scene (under "bg", else at the top of its clip) hidden or shown again; a
+    /// hidden child stays in the scene, unlike a hotspot whose condition fails.
+    std::vector<std::string> hides;
+    std::vector<std::string> shows;
     std::string say;
     std::string rule;
     std::optional<GoTo> go;
@@ -68,7 +72,8 @@ struct Action {
 
     bool empty() const {
         return sets.empty() && take.empty() && give.empty() && remove.empty() && frames.empty() &&
-               stops.empty() && say.empty() && rule.empty() && !go;
+               stops.empty() && hides.empty() && shows.empty() && say.empty() && rule.empty() &&
+               !go;
     }
 };
 
@@ -125,6 +130,15 @@ struct PlaceRow {
     }
 };
 
+/// What a cutscene does when its clip sends a cue of its own (the old man's "sound01"): the music
+/// as at the start or entry end, then the reaction.
+struct CueRow {
+    std::string name;
+    std::string music;
+    Reaction reaction;
+    RowPlace place;
+};
+
 /// A cutscene: its subtitle id, its clip and what it leads to when it ends or is skipped.
 struct CutsceneRow {
     std::string id;
@@ -136,6 +150,7 @@ struct CutsceneRow {
     std::string musicAtEntered;
     /// What happens when the cutscene is built, in the order written.
     std::vector<Reaction> built;
+    std::vector<CueRow> cues;
     Reaction end;
     RowPlace place;
 };

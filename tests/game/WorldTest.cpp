@@ -262,6 +262,9 @@ TEST_F(WorldData, ABrokenWorldIsFoundRowByRow) {
              "broken.xml:27: set isCard: a flag is set as name or !name",
              "broken.xml:28: clip dog: AssetDogShowMovie has no such child clip",
              "broken.xml:28: clip nothing: AssetDogShowMovie has no such child clip",
+             "broken.xml:29: cue sound01: clip AssetNurseShowMovie never sends it",
+             "broken.xml:29: music no_track: no such track",
+             "broken.xml:29: child nurse: AssetNurseShowMovie has no such child",
          }) {
         EXPECT_NE(all.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n" << all;
     }
@@ -350,6 +353,37 @@ TEST_F(WorldPlay, BranchesTakesAndNamedRulesRunInTheirOrder) {
     EXPECT_EQ(calls, std::vector<std::string>{"House02:dog:card"}) << "set comes before the rule";
     tap(*dog);
     EXPECT_EQ(calls.size(), 1u) << "the first branch that holds wins";
+}
+
+TEST_F(WorldPlay, CutscenesHearTheirClipsCuesAndActionsHideAndShowChildren) {
+    install(R"(<world>
+      <closeup id="Office10_1" entries="1" exits="1">
+        <built hide="redray"/>
+        <hotspot name="greenglass" show="redray"/>
+        <hotspot name="backBtn"/>
+      </closeup>
+      <cutscene id="OldGuy1Movie">
+        <cue name="sound01" set="isCard"/>
+        <cue name="sound01_over" set="!isCard isGun"/>
+        <end/>
+      </cutscene></world>)");
+    auto wall = enter("Office10_1");
+    engine::DisplayObject* ray = wall->getDisplayItem("redray");
+    ASSERT_TRUE(ray) << "a hidden child stays in the scene";
+    EXPECT_FALSE(ray->visible());
+    tap(*wall->getDisplayItem("greenglass"));
+    EXPECT_TRUE(ray->visible());
+
+    auto movie = SceneFactory::create("OldGuy1Movie");
+    stageRoot->addChild(movie);
+    movie->playIntro();
+    GameStatus& status = GameStatus::getInstance();
+    for (int i = 0; i < 2000 && !status.flag("isCard"); ++i) tp->ticks(1);
+    EXPECT_TRUE(status.flag("isCard"));
+    EXPECT_FALSE(status.flag("isGun"));
+    tp->ticks(200);
+    EXPECT_TRUE(status.flag("isGun"));
+    EXPECT_FALSE(status.flag("isCard")) << "each cue acts when the clip sends it";
 }
 
 }  // namespace
