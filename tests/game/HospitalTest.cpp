@@ -180,6 +180,7 @@ TEST_F(Hospital, TheCreditsRollUntilTheLinksNearTheTopThenTheLateSkipLeadsOn) {
     credits->playIntro();
     tp->ticks(20);
     ASSERT_TRUE(credits->rolling());
+    EXPECT_TRUE(credits->busy()) << "a script's wait lets the roll end";
     engine::DisplayObject* text = nullptr;
     for (const auto& child : credits->mainMovie()->children()) {
         if (child->name() == "creditText") text = child.get();
@@ -196,6 +197,7 @@ TEST_F(Hospital, TheCreditsRollUntilTheLinksNearTheTopThenTheLateSkipLeadsOn) {
     EXPECT_FLOAT_EQ(links->y(), field->y() + field->boxHeight() + CreditsMovie::GAP);
     for (int i = 0; i < 20000 && credits->rolling(); ++i) tp->ticks(1);
     ASSERT_FALSE(credits->rolling());
+    EXPECT_FALSE(credits->busy());
     EXPECT_LT(links->y(), CreditsMovie::LINKS_STOP_Y);
     EXPECT_GE(links->y(), CreditsMovie::LINKS_STOP_Y - CreditsMovie::ROLL_STEP - 0.01F);
     ASSERT_TRUE(credits->skipBtn()) << "the NEXT segment's skip button is heard";

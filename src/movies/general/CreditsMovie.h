@@ -25,6 +25,8 @@ public:
 
     void playIntro(const std::string& id = "") override;
     bool rolling() const { return rollListener_.active(); }
+    /// The player waits for the roll to end: only then does the skip button come.
+    bool busy() const override { return rolling(); }
 
 protected:
     void introFinished() override;
