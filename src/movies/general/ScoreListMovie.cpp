@@ -6,9 +6,9 @@
 
 #include "engine/core/PointerEvent.h"
 #include "engine/core/Stage.h"
-#include "engine/widgets/TextField.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Platform.h"
+#include "engine/widgets/TextField.h"
 #include "managers/GameStatus.h"
 #include "managers/SceneManager.h"
 #include "managers/ScoreSettings.h"
@@ -54,13 +54,9 @@ ScoreListMovie::ScoreListMovie() : Movie("score_list") {
 
 ScoreListMovie::~ScoreListMovie() = default;
 
-void ScoreListMovie::listen(engine::EventDispatcher* on, std::string_view type,
-                            engine::Listener listener) {
-    if (on) listeners_.emplace_back(on, engine::Subscription(*on, type, std::move(listener)));
-}
-
 bool ScoreListMovie::busy() const {
-    engine::DisplayObject* preloader = mainMovie() ? mainMovie()->childByName("preloader") : nullptr;
+    engine::DisplayObject* preloader =
+        mainMovie() ? mainMovie()->childByName("preloader") : nullptr;
     return preloader && preloader->visible();
 }
 
@@ -72,22 +68,23 @@ void ScoreListMovie::initButtons() {
     if (engine::Clip* back = getClip("backLink")) {
         backLink_ = std::make_shared<TextLink>("backLink", back->sharedAs<engine::Clip>());
         backLink_->setLabel(TextContentManager::getInstance().getLabel("back"));
-        listen(backLink_.get(), engine::PointerEvent::TAP, [this](engine::Event&) { leave(); });
+        listeners_.listen(backLink_.get(), engine::PointerEvent::TAP,
+                          [this](engine::Event&) { leave(); });
     }
     const ScoreSettings& settings = ScoreSettings::current();
     const std::string* links[] = {&settings.blogLink, &settings.microblogLink, &settings.forumLink};
     for (int i = 0; i < 3; ++i) {
         std::string url = *links[i];
-        listen(getBtn("link" + std::to_string(i)), engine::PointerEvent::TAP,
-               [url](engine::Event&) { openLink(url); });
+        listeners_.listen(getBtn("link" + std::to_string(i)), engine::PointerEvent::TAP,
+                          [url](engine::Event&) { openLink(url); });
     }
-    listen(getBtn("leftBtn"), engine::PointerEvent::TAP,
-           [this](engine::Event&) { showPage(targetPage_ - 1); });
-    listen(getBtn("rightBtn"), engine::PointerEvent::TAP,
-           [this](engine::Event&) { showPage(targetPage_ + 1); });
+    listeners_.listen(getBtn("leftBtn"), engine::PointerEvent::TAP,
+                      [this](engine::Event&) { showPage(targetPage_ - 1); });
+    listeners_.listen(getBtn("rightBtn"), engine::PointerEvent::TAP,
+                      [this](engine::Event&) { showPage(targetPage_ + 1); });
     // The glide runs at frame ticks; one listener for the screen's life, so that gliding
     // allocates nothing.
-    listen(this, engine::Event::ENTER_FRAME, [this](engine::Event&) {
+    listeners_.listen(this, engine::Event::ENTER_FRAME, [this](engine::Event&) {
         if (gliding_) glide();
     });
 }
@@ -108,8 +105,10 @@ void ScoreListMovie::requestList() {
     showChild(mainMovie(), "preloader", true);
     request_ = ServerManager::create();
     requestId_ = request_->id;
-    listen(request_.get(), ServerManager::COMPLETE, [this](engine::Event& e) { answered(e, true); });
-    listen(request_.get(), ServerManager::FAIL, [this](engine::Event& e) { answered(e, false); });
+    listeners_.listen(request_.get(), ServerManager::COMPLETE,
+                      [this](engine::Event& e) { answered(e, true); });
+    listeners_.listen(request_.get(), ServerManager::FAIL,
+                      [this](engine::Event& e) { answered(e, false); });
     request_->requestScoreList();
 }
 
@@ -117,7 +116,7 @@ void ScoreListMovie::answered(engine::Event& event, bool ok) {
     auto* answering = static_cast<ServerManager*>(event.target());
     // The answering object is heard no more, whether its answer counts or not.
     std::shared_ptr<ServerManager> keep = request_;
-    std::erase_if(listeners_, [answering](const auto& entry) { return entry.first == answering; });
+    listeners_.dropFrom(answering);
     if (answering->id != requestId_ || !available_) return;
     if (!ok) {
         // Asked again until the list comes, but after a pause that grows, so that a service that
@@ -169,12 +168,14 @@ void ScoreListMovie::buildList(const pugi::xml_document& answer) {
     if (GameStatus::getInstance().isTouch()) {
         engine::Clip* layer = getClip("layer");
         engine::EventDispatcher& stage = StagePointer::source();
-        listen(layer, engine::PointerEvent::DOWN,
-               [this](engine::Event& e) { pressed(static_cast<engine::PointerEvent&>(e).stagePoint()); });
-        listen(layer, engine::PointerEvent::OUT, [this](engine::Event&) { released(); });
-        listen(&stage, engine::PointerEvent::MOVE,
-               [this](engine::Event& e) { moved(static_cast<engine::PointerEvent&>(e).stagePoint()); });
-        listen(&stage, engine::PointerEvent::UP, [this](engine::Event&) { released(); });
+        listeners_.listen(layer, engine::PointerEvent::DOWN, [this](engine::Event& e) {
+            pressed(static_cast<engine::PointerEvent&>(e).stagePoint());
+        });
+        listeners_.listen(layer, engine::PointerEvent::OUT, [this](engine::Event&) { released(); });
+        listeners_.listen(&stage, engine::PointerEvent::MOVE, [this](engine::Event& e) {
+            moved(static_cast<engine::PointerEvent&>(e).stagePoint());
+        });
+        listeners_.listen(&stage, engine::PointerEvent::UP, [this](engine::Event&) { released(); });
     }
     showPage(0);
     mainMovie()->gotoAndPlay("LIST");
@@ -200,7 +201,8 @@ std::vector<ScoreListMovie::Entry> ScoreListMovie::sortedEntries(pugi::xml_node 
     return entries;
 }
 
-void ScoreListMovie::fillPage(engine::Clip& page, int pageIndex, const std::vector<Entry>& entries) {
+void ScoreListMovie::fillPage(engine::Clip& page, int pageIndex,
+                              const std::vector<Entry>& entries) {
     for (const auto& child : page.children()) child->setVisible(false);
     for (int slot = 0; slot < ROWS_PER_PAGE; ++slot) {
         std::size_t g = static_cast<std::size_t>(pageIndex * ROWS_PER_PAGE + slot);

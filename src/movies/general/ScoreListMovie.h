@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Subscription.h"
+#include "engine/core/SubscriptionList.h"
 #include "engine/core/Geometry.h"
 #include "engine/platform/Timer.h"
 #include "movies/Movie.h"
@@ -66,7 +66,6 @@ protected:
     void removedHandler() override;
 
 private:
-    void listen(engine::EventDispatcher* on, std::string_view type, engine::Listener listener);
     void requestList();
     void answered(engine::Event& event, bool ok);
     void buildList(const pugi::xml_document& answer);
@@ -97,5 +96,5 @@ private:
     float listStartX_ = 0;
     float swipeSpeed_ = 0;
     /// Every listener this screen added, with the object it was added to.
-    std::vector<std::pair<engine::EventDispatcher*, engine::Subscription>> listeners_;
+    engine::SubscriptionList listeners_;
 };

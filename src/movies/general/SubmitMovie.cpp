@@ -23,11 +23,6 @@ SubmitMovie::SubmitMovie() : Movie("submit") {
 
 SubmitMovie::~SubmitMovie() = default;
 
-void SubmitMovie::listen(engine::EventDispatcher* on, std::string_view type,
-                         engine::Listener listener) {
-    if (on) listeners_.emplace_back(on, engine::Subscription(*on, type, std::move(listener)));
-}
-
 std::string SubmitMovie::stonesText() {
     GameStatus& status = GameStatus::getInstance();
     auto bit = [](bool counts) { return counts ? '1' : '0'; };
@@ -48,13 +43,14 @@ void SubmitMovie::initButtons() {
     Movie::initButtons();
     auto& texts = TextContentManager::getInstance();
     engine::Clip* clip = mainMovie();
-    if (auto* name = clip->childAs<engine::TextField>("nameText")) name->setText(texts.getLabel("your_name"));
+    if (auto* name = clip->childAs<engine::TextField>("nameText"))
+        name->setText(texts.getLabel("your_name"));
     if (auto* score = clip->childAs<engine::TextField>("scoreText"))
         score->setText(texts.getLabel("your_score"));
 
     double seconds = GameStatus::getInstance().number("gameTime");
-    time_ = std::to_string(std::isfinite(seconds) && seconds > 0
-                               ? static_cast<long long>(std::floor(seconds)) : 0LL);
+    time_ = std::to_string(
+        std::isfinite(seconds) && seconds > 0 ? static_cast<long long>(std::floor(seconds)) : 0LL);
     if (auto* time = clip->childAs<engine::TextField>("timeText"))
         time->setText(TimeUtil::getFormatTime(std::stod(time_)));
     stones_ = stonesText();
@@ -66,16 +62,17 @@ void SubmitMovie::initButtons() {
     if (engine::Clip* link = getClip("submitbtn")) {
         submitLink_ = std::make_shared<TextLink>("submitbtn", link->sharedAs<engine::Clip>());
         submitLink_->setLabel(texts.getLabel("submit"));
-        listen(submitLink_.get(), engine::PointerEvent::TAP, [this](engine::Event&) { submitTapped(); });
+        listeners_.listen(submitLink_.get(), engine::PointerEvent::TAP,
+                          [this](engine::Event&) { submitTapped(); });
     }
     input_ = clip->childAs<engine::TextField>("inputNameText");
     if (input_) {
         input_->setEditable(true);
         input_->setText("");
-        listen(input_, engine::Event::CHANGE, [this](engine::Event&) { nameChanged(); });
+        listeners_.listen(input_, engine::Event::CHANGE, [this](engine::Event&) { nameChanged(); });
     }
     loadPanel_ = getClip("loadpanel");
-    listen(loadPanel_, FINISHED_INTRO, [this](engine::Event&) { startSubmission(); });
+    listeners_.listen(loadPanel_, FINISHED_INTRO, [this](engine::Event&) { startSubmission(); });
 }
 
 void SubmitMovie::introFinished() {
@@ -118,14 +115,16 @@ void SubmitMovie::startSubmission() {
     available_ = true;
     request_ = ServerManager::create();
     requestId_ = request_->id;
-    listen(request_.get(), ServerManager::COMPLETE, [this](engine::Event& e) { answered(e, true); });
-    listen(request_.get(), ServerManager::FAIL, [this](engine::Event& e) { answered(e, false); });
+    listeners_.listen(request_.get(), ServerManager::COMPLETE,
+                      [this](engine::Event& e) { answered(e, true); });
+    listeners_.listen(request_.get(), ServerManager::FAIL,
+                      [this](engine::Event& e) { answered(e, false); });
     request_->submit(name_, time_, stones_);
 }
 
 void SubmitMovie::answered(engine::Event& event, bool ok) {
     auto* answering = static_cast<ServerManager*>(event.target());
-    std::erase_if(listeners_, [answering](const auto& entry) { return entry.first == answering; });
+    listeners_.dropFrom(answering);
     // Whatever it said, the request is over, so another may be tried.
     std::shared_ptr<ServerManager> done;
     if (answering == request_.get()) done = std::move(request_);

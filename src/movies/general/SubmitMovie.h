@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Subscription.h"
+#include "engine/core/SubscriptionList.h"
 #include "movies/Movie.h"
 
 class ServerManager;
@@ -42,7 +42,6 @@ protected:
     void removedHandler() override;
 
 private:
-    void listen(engine::EventDispatcher* on, std::string_view type, engine::Listener listener);
     void nameChanged();
     void submitTapped();
     void startSubmission();
@@ -61,5 +60,5 @@ private:
     bool submitted_ = false;
     /// Set while the screen itself takes a character off, so that change is not judged again.
     bool trimming_ = false;
-    std::vector<std::pair<engine::EventDispatcher*, engine::Subscription>> listeners_;
+    engine::SubscriptionList listeners_;
 };
