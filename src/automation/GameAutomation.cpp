@@ -62,13 +62,14 @@ ConfirmPanel* topmostPanel(engine::DisplayObject& o) {
     return nullptr;
 }
 
-// Whether a panel anywhere on the stage is still fading in or out.
+// Whether a panel anywhere on the stage is still fading in or out. Asked at every tick of a
+// wait; panels are containers, so the other objects need no look at their type.
 bool panelSettling(const engine::DisplayObject& o) {
-    if (auto* panel = dynamic_cast<const FadeSprite*>(&o); panel && panel->settling()) return true;
-    if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
-        for (const auto& child : c->children()) {
-            if (panelSettling(*child)) return true;
-        }
+    const engine::Container* c = o.asContainer();
+    if (!c) return false;
+    if (auto* panel = dynamic_cast<const FadeSprite*>(c); panel && panel->settling()) return true;
+    for (const auto& child : c->children()) {
+        if (panelSettling(*child)) return true;
     }
     return false;
 }
