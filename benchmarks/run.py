@@ -62,17 +62,47 @@ def startup_rows(build, runs, data):
     return rows
 
 
-def benchmark_rows(build, runs):
+def run_benchmarks(build, runs, extra_args=(), **env):
+    """The iterations of each benchmark of the program, by name."""
     out = subprocess.run(
         [str(build / "benchmarks" / "corvane_bench"), f"--benchmark_repetitions={runs}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05",
-         "--benchmark_format=json"],
-        env=dict(os.environ, SDL_AUDIODRIVER="dummy"), capture_output=True, text=True, check=True)
+         "--benchmark_format=json", *extra_args],
+        env=dict(os.environ, SDL_AUDIODRIVER="dummy", **env), capture_output=True, text=True,
+        check=True)
     results = {}
     for b in json.loads(out.stdout)["benchmarks"]:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
         results.setdefault(b["run_name"], []).append(b)
+    return results
+
+
+def play_rows(results, where=""):
+    rows = []
+    for name in sorted(results):
+        if name.startswith("play/"):
+            speed = [b["game_per_wall"] for b in results[name]]
+            game_s = results[name][0]["game_s"]
+            rows.append((f"Play {name[5:]} ({game_s:.0f} game s){where}",
+                         f"{statistics.median(speed):.0f}x real time", "-", "-",
+                         f"{min(speed):.0f}-{max(speed):.0f}", "> 10000x", ""))
+    return rows
+
+
+def ram_disk_play_rows(build, runs):
+    """The plays again with their stores on a RAM disk: what the durable saves at every switch
+    cost on the real disk is the difference."""
+    ram = Path("/dev/shm")
+    if not ram.is_dir() or not os.access(ram, os.W_OK):
+        return []
+    with tempfile.TemporaryDirectory(dir=ram) as scratch:
+        results = run_benchmarks(build, runs, ["--benchmark_filter=^play/"], TMPDIR=scratch)
+    return play_rows(results, ", stores in RAM")
+
+
+def benchmark_rows(build, runs):
+    results = run_benchmarks(build, runs)
 
     def series(name, key="real_time"):
         return [b[key] for b in results.get(name, [])]
@@ -95,14 +125,7 @@ def benchmark_rows(build, runs):
         "bareDurableWrite/iterations:60/manual_time", "p99_ms")
     if hitch and durable:
         rows.append(row("Switch hitch, p99", hitch, durable, "<= 1.2"))
-    for name in sorted(results):
-        if name.startswith("play/"):
-            speed = series(name, "game_per_wall")
-            game_s = series(name, "game_s")[0]
-            rows.append((f"Play {name[5:]} ({game_s:.0f} game s)",
-                         f"{statistics.median(speed):.0f}x real time", "-", "-",
-                         f"{min(speed):.0f}-{max(speed):.0f}", "> 10000x", ""))
-    return rows
+    return rows + play_rows(results) + ram_disk_play_rows(build, runs)
 
 
 def cpu_seconds(cmd):
