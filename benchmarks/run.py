@@ -27,6 +27,18 @@ def timed(cmd, env=None):
     return ms, usage.ru_maxrss
 
 
+def timed_to_present(cmd, env, shim, mark):
+    """Milliseconds from the start of a program to its first presented frame, noted by the
+    preloaded shim; and the whole run's milliseconds and peak resident kilobytes."""
+    mark.unlink(missing_ok=True)
+    env = dict(env, LD_PRELOAD=str(shim), CORVANE_FIRST_PRESENT_FILE=str(mark))
+    start = time.monotonic_ns()
+    ms, kb = timed(cmd, env)
+    if not mark.exists():
+        raise RuntimeError(f"{cmd[0]} presented no frame")
+    return (int(mark.read_text()) - start) / 1e6, ms, kb
+
+
 def row(figure, game, bare, goal, unit="ms", note=""):
     ratios = [g / b for g, b in zip(game, bare) if b > 0]
     med = statistics.median
@@ -45,18 +57,32 @@ def startup_rows(build, runs, data):
         for renderer in ("software", "opengl"):
             kinds.append((f"window, {renderer}", game, bare + ["window"],
                           {"SDL_RENDER_DRIVER": renderer}))
+    # The headless game presents nothing: its start-up is timed to its exit after one frame. The
+    # window is timed to its first present; the whole run to exit is shown beside it.
+    shim = build / "benchmarks" / "libcorvane_first_present.so"
+    mark = data / "first-present"
     rows = []
     for name, game_cmd, bare_cmd, extra in kinds:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", **extra)
-        samples = {"game": [], "bare": [], "game_kb": [], "bare_kb": []}
+        in_window = name != "headless"
+        samples = {k: [] for k in ("game", "bare", "game_kb", "bare_kb", "game_exit",
+                                   "bare_exit")}
         timed(game_cmd, env), timed(bare_cmd, env)  # warm the file cache
         for _ in range(runs):
             for who, cmd in (("game", game_cmd), ("bare", bare_cmd)):
-                ms, kb = timed(cmd, env)
-                samples[who].append(ms)
+                if in_window:
+                    first, ms, kb = timed_to_present(cmd, env, shim, mark)
+                else:
+                    ms, kb = timed(cmd, env)
+                    first = ms
+                samples[who].append(first)
+                samples[who + "_exit"].append(ms)
                 samples[who + "_kb"].append(kb)
         rows.append(row(f"Start-up to first frame ({name})", samples["game"], samples["bare"],
                         "<= 1.2"))
+        if in_window:
+            rows.append(row(f"  whole run, to exit ({name})", samples["game_exit"],
+                            samples["bare_exit"], "-"))
         rows.append(row(f"  peak memory ({name})", [k / 1024 for k in samples["game_kb"]],
                         [k / 1024 for k in samples["bare_kb"]], "<= 1.3", "MB"))
     return rows

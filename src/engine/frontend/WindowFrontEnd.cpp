@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -54,7 +55,6 @@ Result<bool> WindowFrontEnd::open() {
                                    settings_.width, settings_.height, flags));
     if (!window_) return Error{sdlError("cannot open the window")};
     SDL_SetWindowMinimumSize(window_.get(), MIN_WIDTH, MIN_HEIGHT);
-    setIcon();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // Machines without a usable GPU driver still play, drawn by the CPU.
@@ -131,6 +131,13 @@ double WindowFrontEnd::loopOnce(double maxGameMs) {
     if (platform_.application().exitRequested()) closed_ = true;
     updateCursor();
     draw();
+    // What the first frame does not need waits until it is shown: the icon (which loads the
+    // picture library) here, and a sound device that waits for its first update.
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        setIcon();
+    }
+    platform_.audio().update();
     pace(start);
     return step;
 }

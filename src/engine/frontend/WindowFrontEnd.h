@@ -52,7 +52,8 @@ public:
 
     /// Where the window's size and full-screen state are kept between runs; none: not kept.
     void setSettingsFile(std::filesystem::path file) { settingsFile_ = std::move(file); }
-    /// The window's icon, an SVG or a picture file; a missing one is reported and skipped.
+    /// The window's icon, an SVG or a picture file, set once the first frame is shown; a missing
+    /// one is reported and skipped.
     void setIconFile(std::filesystem::path file) { iconFile_ = std::move(file); }
 
     /// Starts SDL's video, opens the window and its renderer (accelerated with vsync, else
@@ -131,6 +132,7 @@ private:
     int pixelW_ = INITIAL_WIDTH;
     int pixelH_ = INITIAL_HEIGHT;
     bool closed_ = false;
+    bool firstFrameShown_ = false;
     bool active_ = true;
     /// The finger that drives the pointer; other fingers are ignored until it lifts.
     std::optional<SDL_FingerID> finger_;
