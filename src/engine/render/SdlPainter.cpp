@@ -228,35 +228,53 @@ void SdlPainter::renderRuns(const TextLayout& layout, int scaleSteps,
             TTF_Font* font =
                 fonts_.fontAtPixels(FontSet::pixelSize(run.style.size * scale), run.style.bold);
             if (font == nullptr) return;  // no usable font: the text is laid out but not drawn
-            // White glyphs take any colour or tint through the texture's colour modulation.
-            SDL_Surface* s =
-                TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (s == nullptr) continue;
-            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_Texture* t = glyphTexture(font, run.text, run.style.color);
+            if (t == nullptr) continue;
             GlyphRun g;
+            g.texture.reset(t);
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            g.font = font;
+            g.text = run.text;
             g.x = run.x;
             // Runs of different sizes on one line share the line's baseline.
             g.y = line.y + line.ascent - static_cast<float>(TTF_FontAscent(font)) / scale;
-            g.w = static_cast<float>(s->w) / scale;
-            g.h = static_cast<float>(s->h) / scale;
+            g.w = static_cast<float>(w) / scale;
+            g.h = static_cast<float>(h) / scale;
             g.color = run.style.color;
-            SDL_FreeSurface(s);
-            if (t == nullptr) continue;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            g.texture.reset(t);
             out.push_back(std::move(g));
         }
     }
 }
 
-void SdlPainter::drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform,
+// Opaque glyphs of the colour, with the run's coverage as alpha.
+SDL_Texture* SdlPainter::glyphTexture(TTF_Font* font, const std::string& text, Color color) const {
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    if (s == nullptr) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t != nullptr) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SDL_Texture* SdlPainter::tintedRun(GlyphRun& run, Color tint) const {
+    const Color opaque{tint.r, tint.g, tint.b, 255};
+    if (!run.tintedWith || *run.tintedWith != opaque) {
+        run.tinted.reset(glyphTexture(run.font, run.text, opaque));
+        run.tintedWith = opaque;
+    }
+    return run.tinted.get();
+}
+
+void SdlPainter::drawRuns(std::vector<GlyphRun>& runs, const Transform& transform,
                           float renderScale) {
     const float shown = viewport_.scale * std::max(std::abs(transform.sx), std::abs(transform.sy));
     const bool native = std::abs(shown - renderScale) < 1e-3f;
-    for (const GlyphRun& g : runs) {
-        Color c = transform.tint ? *transform.tint : g.color;
-        SDL_SetTextureColorMod(g.texture.get(), c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(g.texture.get(), toByte(g.color.a * transform.alpha));
+    for (GlyphRun& g : runs) {
+        SDL_Texture* texture = transform.tint ? tintedRun(g, *transform.tint) : g.texture.get();
+        if (texture == nullptr) continue;
+        SDL_SetTextureAlphaMod(texture, toByte(g.color.a * transform.alpha));
         SDL_FRect dst = toPixels(transform.apply(Rect{g.x, g.y, g.w, g.h}));
         // Whole-pixel corners keep glyphs crisp; the size is the texture's own when shown at
         // the scale it was rendered for.
@@ -266,7 +284,7 @@ void SdlPainter::drawRuns(const std::vector<GlyphRun>& runs, const Transform& tr
             dst.w = std::round(dst.w);
             dst.h = std::round(dst.h);
         }
-        SDL_RenderCopyF(renderer_, g.texture.get(), nullptr, &dst);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     }
 }
 

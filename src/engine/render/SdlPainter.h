@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <memory>
@@ -65,9 +66,16 @@ private:
     };
     using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
 
-    /// One text run rendered in white; colour and opacity are applied when it is drawn.
+    /// One text run rendered in its own colour; opacity is applied when it is drawn. The
+    /// software renderer blends a colour-modulated texture on a path several times slower than
+    /// a plain one, so a tint gets a texture of its own, rendered when first drawn so tinted.
     struct GlyphRun {
         TexturePtr texture;
+        TexturePtr tinted;
+        std::optional<Color> tintedWith;
+        /// What the run was rendered from, to render it again in a tint.
+        TTF_Font* font = nullptr;
+        std::string text;
         /// Placement in the layout's units.
         float x = 0;
         float y = 0;
@@ -103,7 +111,9 @@ private:
     bool clippedAway() const;
     void applyClip();
     void renderRuns(const TextLayout& layout, int scaleSteps, std::vector<GlyphRun>& out) const;
-    void drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
+    void drawRuns(std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
+    SDL_Texture* glyphTexture(TTF_Font* font, const std::string& text, Color color) const;
+    SDL_Texture* tintedRun(GlyphRun& run, Color tint) const;
     ImageEntry& image(const std::string& path);
     SDL_Texture* silhouetteOf(const std::string& path, ImageEntry& entry);
     void drawMissing(const Rect& stageRect, float alpha);
