@@ -11,6 +11,7 @@
 #include "GameSession.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/VirtualClock.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPainter.h"
 
@@ -72,6 +73,34 @@ void gameFrame(benchmark::State& state, const char* scene, bool accelerated) {
     }
 }
 
+// As the window draws: each frame is first written down, and drawn only when it would show
+// something else than the frame before.
+void gameFrameAtRest(benchmark::State& state, const char* scene, bool accelerated) {
+    GameSession& session = GameSession::shared();
+    if (!session.show(scene)) return state.SkipWithError("cannot reach the scene");
+    Target target(accelerated);
+    if (!target.renderer()) return state.SkipWithError("no renderer of that kind here");
+    engine::Platform& platform = session.platform();
+    engine::SdlPainter painter(target.renderer(), platform.fonts());
+    const engine::Viewport viewport{target.scale(), 0, 0};
+    painter.setViewport(viewport);
+    engine::Renderer renderer;
+    engine::FrameRecord record;
+    std::int64_t drawn = 0;
+    for (auto _ : state) {
+        platform.advance(TICK_MS);
+        record.begin(viewport, 600, 400);
+        renderer.render(platform.stage(), record);
+        if (!record.differsFromKept()) continue;
+        ++drawn;
+        painter.beginFrame();
+        renderer.render(platform.stage(), painter);
+        painter.endFrame();
+        target.finish();
+    }
+    state.counters["drawn"] = static_cast<double>(drawn);
+}
+
 void bareFrame(benchmark::State& state, const char* scene, bool accelerated) {
     GameSession& session = GameSession::shared();
     if (!session.show(scene)) return state.SkipWithError("cannot reach the scene");
@@ -88,8 +117,9 @@ void bareFrame(benchmark::State& state, const char* scene, bool accelerated) {
 
 }  // namespace
 
-#define FRAME_PAIR(name, scene, accelerated)                    \
-    BENCHMARK_CAPTURE(gameFrame, name, scene, accelerated);     \
+#define FRAME_PAIR(name, scene, accelerated)                      \
+    BENCHMARK_CAPTURE(gameFrame, name, scene, accelerated);       \
+    BENCHMARK_CAPTURE(gameFrameAtRest, name, scene, accelerated); \
     BENCHMARK_CAPTURE(bareFrame, name, scene, accelerated)
 
 FRAME_PAIR(software_LoadScene, "LoadScene", false);

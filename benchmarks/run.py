@@ -142,6 +142,13 @@ def benchmark_rows(build, runs):
                 rows.append(row(f"Frame, {place.replace('_', ' ')}",
                                 [t / 1e6 for t in series(name)], [t / 1e6 for t in bare],
                                 "<= 1.3"))
+                resting = "gameFrameAtRest/" + place
+                if resting in results:
+                    drawn = sum(series(resting, "drawn"))
+                    frames = sum(series(resting, "iterations"))
+                    rows.append(row(f"  at rest, as the window draws", [t / 1e6 for t in
+                                    series(resting)], [t / 1e6 for t in bare],
+                                    "redraws nothing", note=f"drew {drawn:.0f} of {frames}"))
         elif name.startswith("gameTick/"):
             place = name.split("/", 1)[1]
             bare = series("bareTick/" + place)

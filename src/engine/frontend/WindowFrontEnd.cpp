@@ -165,7 +165,14 @@ void WindowFrontEnd::handleEvent(const SDL_Event& event) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
+            // Shown, exposed, resized, restored: the window's picture may be gone, so the next
+            // frame is drawn whatever it holds.
+            record_.forget();
             handleWindowEvent(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            record_.forget();
             break;
         case SDL_KEYDOWN:
             handleKey(event.key);
@@ -329,12 +336,21 @@ void WindowFrontEnd::updateCursor() {
 
 void WindowFrontEnd::draw() {
     if (!painter_) return;
+    // A frame that would show what the window shows already is neither drawn nor presented.
+    record_.begin(viewport_, pixelW_, pixelH_);
+    paintStage(record_);
+    if (!record_.differsFromKept()) return;
     painter_->setViewport(viewport_);
     painter_->beginFrame();
-    stageRenderer_.render(platform_.stage(), *painter_);
-    if (outlines_.shown()) outlinePainter_.draw(platform_.stage(), *painter_);
+    paintStage(*painter_);
     painter_->endFrame();
     SDL_RenderPresent(renderer_.get());
+    ++presented_;
+}
+
+void WindowFrontEnd::paintStage(Painter& painter) {
+    stageRenderer_.render(platform_.stage(), painter);
+    if (outlines_.shown()) outlinePainter_.draw(platform_.stage(), painter);
 }
 
 Result<bool> WindowFrontEnd::screenshot(const std::string& path) {

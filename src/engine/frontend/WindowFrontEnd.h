@@ -14,6 +14,7 @@
 #include "engine/core/Result.h"
 #include "engine/frontend/OutlineSwitch.h"
 #include "engine/frontend/WindowSettings.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/HotspotOutlines.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
@@ -86,6 +87,9 @@ public:
     bool outlinesShown() const { return outlines_.shown(); }
     /// What the window would remember now.
     const WindowSettings& settings() const { return settings_; }
+    /// How many frames the window has presented. A frame that would show what the window shows
+    /// already is not drawn, so a screen at rest presents nothing.
+    std::uint64_t framesPresented() const { return presented_; }
 
 private:
     struct WindowCloser {
@@ -113,6 +117,7 @@ private:
     void resize(int windowW, int windowH);
     void updateCursor();
     void draw();
+    void paintStage(Painter& painter);
     void pace(std::uint64_t loopStart);
     static double millisBetween(std::uint64_t from, std::uint64_t to);
 
@@ -126,6 +131,8 @@ private:
     std::unique_ptr<SDL_Cursor, CursorCloser> arrowCursor_;
     bool handShown_ = false;
     Renderer stageRenderer_;
+    FrameRecord record_;
+    std::uint64_t presented_ = 0;
     Viewport viewport_;
     /// Renderer pixels per window coordinate (above 1 on high-density screens).
     float pixelsPerPoint_ = 1;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/render/Fingerprint.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/TextLayout.h"
 
@@ -24,35 +25,6 @@ constexpr float kScaleSteps = 8;
 constexpr Color kMissingColor{255, 0, 255, 255};
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
-
-// FNV-1a. A cache key is an object's address, which a new object may reuse with a low version;
-// the fingerprint of what is drawn tells such an impostor apart from the entry's owner.
-struct Fingerprint {
-    std::uint64_t h = 1469598103934665603ull;
-    void add(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <typename T>
-    void add(const T& value) {
-        add(&value, sizeof value);
-    }
-};
-
-std::uint64_t fingerprintOf(const TextLayout& layout) {
-    Fingerprint f;
-    for (const TextLine& line : layout.lines) {
-        f.add(line.y);
-        f.add(line.ascent);
-        for (const TextRun& run : line.runs) {
-            f.add(run.text.data(), run.text.size());
-            f.add(run.x);
-            f.add(run.style.size);
-            f.add(run.style.bold);
-        }
-    }
-    return f.h;
-}
 
 // Rectangles under a negative scale come out with negative sizes; SDL wants them upright.
 Rect upright(Rect r) {
@@ -208,7 +180,9 @@ void SdlPainter::drawText(const TextLayout& layout, const Transform& transform,
         return;
     }
     TextEntry& entry = texts_[TextKey{cacheKey, steps}];
-    std::uint64_t fingerprint = fingerprintOf(layout);
+    // A cache key is an object's address, which a new object may reuse with a low version; the
+    // fingerprint of what is drawn tells such an impostor apart from the entry's owner.
+    std::uint64_t fingerprint = Fingerprint::of(layout);
     if (entry.lastUsed == 0 || entry.version != version || entry.fingerprint != fingerprint) {
         entry.runs.clear();
         renderRuns(layout, steps, entry.runs);
