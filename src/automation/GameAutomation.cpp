@@ -63,11 +63,15 @@ ConfirmPanel* topmostPanel(engine::DisplayObject& o) {
 }
 
 // Whether a panel anywhere on the stage is still fading in or out. Asked at every tick of a
-// wait; panels are containers, so the other objects need no look at their type.
+// wait, so only what can be a settling panel is looked at: a container that hears the frame
+// tick, by which a panel fades.
 bool panelSettling(const engine::DisplayObject& o) {
     const engine::Container* c = o.asContainer();
     if (!c) return false;
-    if (auto* panel = dynamic_cast<const FadeSprite*>(c); panel && panel->settling()) return true;
+    if (c->hearsEnterFrame()) {
+        if (auto* panel = dynamic_cast<const FadeSprite*>(c); panel && panel->settling())
+            return true;
+    }
     for (const auto& child : c->children()) {
         if (panelSettling(*child)) return true;
     }
