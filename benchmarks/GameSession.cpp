@@ -47,9 +47,8 @@ fs::path GameSession::scratchDir(std::string_view name) {
 }
 
 GameSession::GameSession(const fs::path& dataDir, std::uint64_t seed)
-    : platform_(configFor(dataDir, seed),
-                engine::AssetLibrary::loadOrReport(resourceDir() / "assets",
-                                                  ClipShorthands::forGame())),
+    : platform_(configFor(dataDir, seed), engine::AssetLibrary::loadOrReport(
+                                              resourceDir() / "assets", ClipShorthands::forGame())),
       headless_(platform_) {
     root_ = std::make_shared<Main>();
     platform_.stage().addChild(root_);

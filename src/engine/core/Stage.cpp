@@ -237,8 +237,7 @@ void Stage::tick() {
     ticking_ = this;
     // Hold an object while its listeners run: they may drop the last other reference to it.
     for (DisplayObject* o : snapshot_) {
-        if (destroyedThisTick(o) || !o->onStage() || !o->hearsEnterFrame())
-            continue;
+        if (destroyedThisTick(o) || !o->onStage() || !o->hearsEnterFrame()) continue;
         auto keep = o->shared_from_this();
         o->dispatch(Event::ENTER_FRAME);
     }

@@ -3,13 +3,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <filesystem>
 
 #include "engine/core/Result.h"
 #include "engine/frontend/OutlineSwitch.h"

@@ -58,8 +58,6 @@ void FontFile::unmap() {
     size_ = 0;
 }
 
-SDL_RWops* FontFile::stream() const {
-    return SDL_RWFromConstMem(data_, static_cast<int>(size_));
-}
+SDL_RWops* FontFile::stream() const { return SDL_RWFromConstMem(data_, static_cast<int>(size_)); }
 
 }  // namespace engine

@@ -72,9 +72,8 @@ TTF_Font* FontSet::fontAtPixels(int pixelSize, bool bold) const {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    TTF_Font* font =
-        file_ ? TTF_OpenFontIndexRW(file_->stream(), 1, pixelSize, face_->index)
-              : TTF_OpenFontIndex(face_->path.c_str(), pixelSize, face_->index);
+    TTF_Font* font = file_ ? TTF_OpenFontIndexRW(file_->stream(), 1, pixelSize, face_->index)
+                           : TTF_OpenFontIndex(face_->path.c_str(), pixelSize, face_->index);
     if (font == nullptr) {
         fail("cannot open font " + face_->path + " face " + std::to_string(face_->index) + ": " +
              TTF_GetError());

@@ -11,6 +11,8 @@ using namespace engine;
 
 namespace {
 
+constexpr Color kBlack{0, 0, 0, 255};
+
 TextLayout oneLine(const std::string& text, Color color = Color{255, 255, 255, 255}) {
     TextLayout layout;
     TextLine line;
@@ -55,11 +57,10 @@ TEST(FrameRecord, AFrameDiffersExactlyWhenWhatItWouldShowChanges) {
         {"a box moves", [](Scene& s) { s.box.x += 1; }, true},
         {"a colour", [](Scene& s) { s.fill.g = 1; }, true},
         {"new text under the same version", [](Scene& s) { s.text = oneLine("Stop"); }, true},
-        {"the text's colour", [](Scene& s) { s.text = oneLine("Start", Color{0, 0, 0, 255}); },
-         true},
+        {"the text's colour", [](Scene& s) { s.text = oneLine("Start", kBlack); }, true},
         {"a new text version", [](Scene& s) { s.textVersion = 2; }, true},
         {"the text fades", [](Scene& s) { s.textAt.alpha = 0.5f; }, true},
-        {"the text is tinted", [](Scene& s) { s.textAt.tint = Color{0, 255, 0, 255}; }, true},
+        {"the text is tinted", [](Scene& s) { s.textAt.tint = kBlack; }, true},
         {"another picture", [](Scene& s) { s.picture = "art/b.png"; }, true},
         {"a picture fades", [](Scene& s) { s.pictureAlpha = 0.9f; }, true},
         {"a clip", [](Scene& s) { s.clipped = true; }, true},

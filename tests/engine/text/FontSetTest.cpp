@@ -1,6 +1,5 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
