@@ -55,27 +55,9 @@ private:
 
 constexpr double TICK_MS = 1000.0 / 30;
 
-void gameFrame(benchmark::State& state, const char* scene, bool accelerated) {
-    GameSession& session = GameSession::shared();
-    if (!session.show(scene)) return state.SkipWithError("cannot reach the scene");
-    Target target(accelerated);
-    if (!target.renderer()) return state.SkipWithError("no renderer of that kind here");
-    engine::Platform& platform = session.platform();
-    engine::SdlPainter painter(target.renderer(), platform.fonts());
-    painter.setViewport(engine::Viewport{target.scale(), 0, 0});
-    engine::Renderer renderer;
-    for (auto _ : state) {
-        platform.advance(TICK_MS);
-        painter.beginFrame();
-        renderer.render(platform.stage(), painter);
-        painter.endFrame();
-        target.finish();
-    }
-}
-
-// As the window draws: each frame is first written down, and drawn only when it would show
-// something else than the frame before.
-void gameFrameAtRest(benchmark::State& state, const char* scene, bool accelerated) {
+// Steps and draws every frame; or, as the window draws, writes each frame down first and draws
+// it only when it would show something else than the frame before.
+void drawFrames(benchmark::State& state, const char* scene, bool accelerated, bool asWindow) {
     GameSession& session = GameSession::shared();
     if (!session.show(scene)) return state.SkipWithError("cannot reach the scene");
     Target target(accelerated);
@@ -89,9 +71,11 @@ void gameFrameAtRest(benchmark::State& state, const char* scene, bool accelerate
     std::int64_t drawn = 0;
     for (auto _ : state) {
         platform.advance(TICK_MS);
-        record.begin(viewport, 600, 400);
-        renderer.render(platform.stage(), record);
-        if (!record.differsFromKept()) continue;
+        if (asWindow) {
+            record.begin(viewport, 600, 400);
+            renderer.render(platform.stage(), record);
+            if (!record.differsFromKept()) continue;
+        }
         ++drawn;
         painter.beginFrame();
         renderer.render(platform.stage(), painter);
@@ -99,6 +83,14 @@ void gameFrameAtRest(benchmark::State& state, const char* scene, bool accelerate
         target.finish();
     }
     state.counters["drawn"] = static_cast<double>(drawn);
+}
+
+void gameFrame(benchmark::State& state, const char* scene, bool accelerated) {
+    drawFrames(state, scene, accelerated, false);
+}
+
+void gameFrameAtRest(benchmark::State& state, const char* scene, bool accelerated) {
+    drawFrames(state, scene, accelerated, true);
 }
 
 void bareFrame(benchmark::State& state, const char* scene, bool accelerated) {
