@@ -185,7 +185,7 @@ def build_rows(build_type_args):
 
 
 def print_table(rows):
-    header = ("Figure", "Game", "Bare baseline", "Ratio", "Min-max", "Goal", "")
+    header = ("Figure", "Game", "Bare baseline", "Ratio", "Min-max", "Goal", "Note")
     widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
     for r in [header, tuple("-" * w for w in widths)] + rows:
         print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip())
@@ -200,7 +200,7 @@ def main():
     rows += benchmark_rows(build, runs)
     for later in ("carousel with every medicine, hover-scrolling", "book reader turning pages",
                   "credits rolling", "score board swiping 100 entries"):
-        rows.append((f"Frame, {later}", "not yet built", "", "", "", "<= 1.3", ""))
+        rows.append((f"Frame, {later}", "not measured yet", "", "", "", "<= 1.3", ""))
     if "--build" in args:
         rows += build_rows(["-DCMAKE_BUILD_TYPE=Release"])
     print_table(rows)
