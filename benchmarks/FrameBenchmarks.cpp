@@ -11,6 +11,7 @@
 #include "GameSession.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/VirtualClock.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPainter.h"
 
@@ -54,27 +55,47 @@ private:
 
 constexpr double TICK_MS = 1000.0 / 30;
 
-void gameFrame(benchmark::State& state, const char* scene, bool accelerated) {
+// Steps and draws every frame; or, as the window draws, writes each frame down first and draws
+// it only when it would show something else than the frame before.
+void drawFrames(benchmark::State& state, const char* scene, bool accelerated, bool asWindow) {
     GameSession& session = GameSession::shared();
     if (!session.show(scene)) return state.SkipWithError("cannot reach the scene");
     Target target(accelerated);
     if (!target.renderer()) return state.SkipWithError("no renderer of that kind here");
     engine::Platform& platform = session.platform();
     engine::SdlPainter painter(target.renderer(), platform.fonts());
-    painter.setViewport(engine::Viewport{target.scale(), 0, 0});
+    const engine::Viewport viewport{target.scale(), 0, 0};
+    painter.setViewport(viewport);
     engine::Renderer renderer;
     // A frame at rest: the first one renders the pictures and the text into the painter's caches.
     painter.beginFrame();
     renderer.render(platform.stage(), painter);
     painter.endFrame();
     target.finish();
+    engine::FrameRecord record;
+    std::int64_t drawn = 0;
     for (auto _ : state) {
         platform.advance(TICK_MS);
+        if (asWindow) {
+            record.begin(viewport, 600, 400);
+            renderer.render(platform.stage(), record);
+            if (!record.differsFromKept()) continue;
+        }
+        ++drawn;
         painter.beginFrame();
         renderer.render(platform.stage(), painter);
         painter.endFrame();
         target.finish();
     }
+    state.counters["drawn"] = static_cast<double>(drawn);
+}
+
+void gameFrame(benchmark::State& state, const char* scene, bool accelerated) {
+    drawFrames(state, scene, accelerated, false);
+}
+
+void gameFrameAtRest(benchmark::State& state, const char* scene, bool accelerated) {
+    drawFrames(state, scene, accelerated, true);
 }
 
 void bareFrame(benchmark::State& state, const char* scene, bool accelerated) {
@@ -93,8 +114,9 @@ void bareFrame(benchmark::State& state, const char* scene, bool accelerated) {
 
 }  // namespace
 
-#define FRAME_PAIR(name, scene, accelerated)                    \
-    BENCHMARK_CAPTURE(gameFrame, name, scene, accelerated);     \
+#define FRAME_PAIR(name, scene, accelerated)                      \
+    BENCHMARK_CAPTURE(gameFrame, name, scene, accelerated);       \
+    BENCHMARK_CAPTURE(gameFrameAtRest, name, scene, accelerated); \
     BENCHMARK_CAPTURE(bareFrame, name, scene, accelerated)
 
 FRAME_PAIR(software_LoadScene, "LoadScene", false);

@@ -7,6 +7,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
+#include "utils/ClipShorthands.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +53,8 @@ fs::path GameSession::scratchDir(std::string_view name) {
 }
 
 GameSession::GameSession(const fs::path& dataDir, std::uint64_t seed)
-    : platform_(configFor(dataDir, seed),
-                engine::AssetLibrary::loadOrReport(resourceDir() / "assets")),
+    : platform_(configFor(dataDir, seed), engine::AssetLibrary::loadOrReport(
+                                              resourceDir() / "assets", ClipShorthands::forGame())),
       headless_(platform_) {
     root_ = std::make_shared<Main>();
     platform_.stage().addChild(root_);

@@ -50,3 +50,9 @@ void play(benchmark::State& state, const char* file) {
 BENCHMARK_CAPTURE(play, walk_house, "walk_house.txt")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(play, map_travel, "standalone/map_travel.txt")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(play, dog_twice, "standalone/dog_twice.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(play, climbs_in_the_dark, "standalone/climbs_in_the_dark.txt")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(play, hospital_section0_rooms, "standalone/hospital_section0_rooms.txt")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(play, hospital_section0, "standalone/hospital_section0.txt")
+    ->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include "BareTree.h"
 #include "GameSession.h"
 #include "engine/core/Stage.h"
+#include "engine/platform/Scheduler.h"
+#include "engine/platform/TweenRunner.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ void gameTick(benchmark::State& state, const char* scene) {
     // One frame's worth of game time: the timers that fall due, the tick and the tweens.
     engine::Platform& platform = session.platform();
     for (auto _ : state) platform.advance(1000.0 / 30);
+    state.counters["timers"] = static_cast<double>(platform.scheduler().size());
+    state.counters["tweens"] = static_cast<double>(platform.tweens().size());
 }
 
 void bareTick(benchmark::State& state, const char* scene) {

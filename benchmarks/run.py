@@ -27,6 +27,18 @@ def timed(cmd, env=None):
     return ms, usage.ru_maxrss
 
 
+def timed_to_present(cmd, env, shim, mark):
+    """Milliseconds from the start of a program to its first presented frame, noted by the
+    preloaded shim; and the whole run's milliseconds and peak resident kilobytes."""
+    mark.unlink(missing_ok=True)
+    env = dict(env, LD_PRELOAD=str(shim), CORVANE_FIRST_PRESENT_FILE=str(mark))
+    start = time.monotonic_ns()
+    ms, kb = timed(cmd, env)
+    if not mark.exists():
+        raise RuntimeError(f"{cmd[0]} presented no frame")
+    return (int(mark.read_text()) - start) / 1e6, ms, kb
+
+
 def row(figure, game, bare, goal, unit="ms", note=""):
     ratios = [g / b for g, b in zip(game, bare) if b > 0]
     med = statistics.median
@@ -45,34 +57,78 @@ def startup_rows(build, runs, data):
         for renderer in ("software", "opengl"):
             kinds.append((f"window, {renderer}", game, bare + ["window"],
                           {"SDL_RENDER_DRIVER": renderer}))
+    # The headless game presents nothing: its start-up is timed to its exit after one frame. The
+    # window is timed to its first present; the whole run to exit is shown beside it.
+    shim = build / "benchmarks" / "libcorvane_first_present.so"
+    mark = data / "first-present"
     rows = []
     for name, game_cmd, bare_cmd, extra in kinds:
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", **extra)
-        samples = {"game": [], "bare": [], "game_kb": [], "bare_kb": []}
+        in_window = name != "headless"
+        samples = {k: [] for k in ("game", "bare", "game_kb", "bare_kb", "game_exit",
+                                   "bare_exit")}
         timed(game_cmd, env), timed(bare_cmd, env)  # warm the file cache
         for _ in range(runs):
             for who, cmd in (("game", game_cmd), ("bare", bare_cmd)):
-                ms, kb = timed(cmd, env)
-                samples[who].append(ms)
+                if in_window:
+                    first, ms, kb = timed_to_present(cmd, env, shim, mark)
+                else:
+                    ms, kb = timed(cmd, env)
+                    first = ms
+                samples[who].append(first)
+                samples[who + "_exit"].append(ms)
                 samples[who + "_kb"].append(kb)
         rows.append(row(f"Start-up to first frame ({name})", samples["game"], samples["bare"],
                         "<= 1.2"))
+        if in_window:
+            rows.append(row(f"  whole run, to exit ({name})", samples["game_exit"],
+                            samples["bare_exit"], "-"))
         rows.append(row(f"  peak memory ({name})", [k / 1024 for k in samples["game_kb"]],
                         [k / 1024 for k in samples["bare_kb"]], "<= 1.3", "MB"))
     return rows
 
 
-def benchmark_rows(build, runs):
+def run_benchmarks(build, runs, extra_args=(), **env):
+    """The iterations of each benchmark of the program, by name."""
     out = subprocess.run(
         [str(build / "benchmarks" / "corvane_bench"), f"--benchmark_repetitions={runs}",
          "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05",
-         "--benchmark_format=json"],
-        env=dict(os.environ, SDL_AUDIODRIVER="dummy"), capture_output=True, text=True, check=True)
+         "--benchmark_format=json", *extra_args],
+        env=dict(os.environ, SDL_AUDIODRIVER="dummy", **env), capture_output=True, text=True,
+        check=True)
     results = {}
     for b in json.loads(out.stdout)["benchmarks"]:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
         results.setdefault(b["run_name"], []).append(b)
+    return results
+
+
+def play_rows(results, where=""):
+    rows = []
+    for name in sorted(results):
+        if name.startswith("play/"):
+            speed = [b["game_per_wall"] for b in results[name]]
+            game_s = results[name][0]["game_s"]
+            rows.append((f"Play {name[5:]} ({game_s:.0f} game s){where}",
+                         f"{statistics.median(speed):.0f}x real time", "-", "-",
+                         f"{min(speed):.0f}-{max(speed):.0f}", "> 10000x", ""))
+    return rows
+
+
+def ram_disk_play_rows(build, runs):
+    """The plays again with their stores on a RAM disk: what the durable saves at every switch
+    cost on the real disk is the difference."""
+    ram = Path("/dev/shm")
+    if not ram.is_dir() or not os.access(ram, os.W_OK):
+        return []
+    with tempfile.TemporaryDirectory(dir=ram) as scratch:
+        results = run_benchmarks(build, runs, ["--benchmark_filter=^play/"], TMPDIR=scratch)
+    return play_rows(results, ", stores in RAM")
+
+
+def benchmark_rows(build, runs):
+    results = run_benchmarks(build, runs)
 
     def series(name, key="real_time"):
         return [b[key] for b in results.get(name, [])]
@@ -86,6 +142,13 @@ def benchmark_rows(build, runs):
                 rows.append(row(f"Frame, {place.replace('_', ' ')}",
                                 [t / 1e6 for t in series(name)], [t / 1e6 for t in bare],
                                 "<= 1.3"))
+                resting = "gameFrameAtRest/" + place
+                if resting in results:
+                    drawn = sum(series(resting, "drawn"))
+                    frames = sum(series(resting, "iterations"))
+                    rows.append(row(f"  at rest, as the window draws", [t / 1e6 for t in
+                                    series(resting)], [t / 1e6 for t in bare],
+                                    "redraws nothing", note=f"drew {drawn:.0f} of {frames}"))
         elif name.startswith("gameTick/"):
             place = name.split("/", 1)[1]
             bare = series("bareTick/" + place)
@@ -95,14 +158,7 @@ def benchmark_rows(build, runs):
         "bareDurableWrite/iterations:60/manual_time", "p99_ms")
     if hitch and durable:
         rows.append(row("Switch hitch, p99", hitch, durable, "<= 1.2"))
-    for name in sorted(results):
-        if name.startswith("play/"):
-            speed = series(name, "game_per_wall")
-            game_s = series(name, "game_s")[0]
-            rows.append((f"Play {name[5:]} ({game_s:.0f} game s)",
-                         f"{statistics.median(speed):.0f}x real time", "-", "-",
-                         f"{min(speed):.0f}-{max(speed):.0f}", "> 10000x", ""))
-    return rows
+    return rows + play_rows(results) + ram_disk_play_rows(build, runs)
 
 
 def cpu_seconds(cmd):
@@ -129,7 +185,7 @@ def build_rows(build_type_args):
 
 
 def print_table(rows):
-    header = ("Figure", "Game", "Bare baseline", "Ratio", "Min-max", "Goal", "")
+    header = ("Figure", "Game", "Bare baseline", "Ratio", "Min-max", "Goal", "Note")
     widths = [max(len(str(r[i])) for r in [header] + rows) for i in range(len(header))]
     for r in [header, tuple("-" * w for w in widths)] + rows:
         print("  ".join(str(c).ljust(w) for c, w in zip(r, widths)).rstrip())
@@ -144,7 +200,7 @@ def main():
     rows += benchmark_rows(build, runs)
     for later in ("carousel with every medicine, hover-scrolling", "book reader turning pages",
                   "credits rolling", "score board swiping 100 entries"):
-        rows.append((f"Frame, {later}", "not yet built", "", "", "", "<= 1.3", ""))
+        rows.append((f"Frame, {later}", "not measured yet", "", "", "", "<= 1.3", ""))
     if "--build" in args:
         rows += build_rows(["-DCMAKE_BUILD_TYPE=Release"])
     print_table(rows)

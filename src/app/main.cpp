@@ -109,12 +109,14 @@ int main(int argc, char** argv) {
     {
         engine::Platform platform(config, std::move(assets));
         // The window plays sound; headless runs keep the platform's silent device, which records
-        // every level. The device must be in place before the game registers its music.
+        // every level. The backend must be in place before the game registers its music; the
+        // sound device itself opens once the first frame is shown.
         if (!options.headless) {
             auto music = engine::MusicSynth::loadOrReport(config.resourceDir / "assets" / "music" /
                                                           "tracks.xml");
             platform.setAudio(std::make_unique<engine::MixerAudio>(
-                std::move(music), &platform.clock(), config.resourceDir / "assets" / "music"));
+                std::move(music), &platform.clock(), config.resourceDir / "assets" / "music",
+                engine::MixerAudio::Opening::AtFirstUpdate));
         }
         auto root = std::make_shared<Main>();
         platform.stage().addChild(root);

@@ -62,13 +62,18 @@ ConfirmPanel* topmostPanel(engine::DisplayObject& o) {
     return nullptr;
 }
 
-// Whether a panel anywhere on the stage is still fading in or out.
+// Whether a panel anywhere on the stage is still fading in or out. Asked at every tick of a
+// wait, so only what can be a settling panel is looked at: a container that hears the frame
+// tick, by which a panel fades.
 bool panelSettling(const engine::DisplayObject& o) {
-    if (auto* panel = dynamic_cast<const FadeSprite*>(&o); panel && panel->settling()) return true;
-    if (auto* c = dynamic_cast<const engine::Container*>(&o)) {
-        for (const auto& child : c->children()) {
-            if (panelSettling(*child)) return true;
-        }
+    const engine::Container* c = o.asContainer();
+    if (!c) return false;
+    if (c->hearsEnterFrame()) {
+        if (auto* panel = dynamic_cast<const FadeSprite*>(c); panel && panel->settling())
+            return true;
+    }
+    for (const auto& child : c->children()) {
+        if (panelSettling(*child)) return true;
     }
     return false;
 }

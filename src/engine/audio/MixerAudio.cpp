@@ -21,9 +21,30 @@ void report(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()
 }  // namespace
 
 MixerAudio::MixerAudio(MusicSynth music, const VirtualClock* clock,
-                       std::optional<std::filesystem::path> dropInDir)
+                       std::optional<std::filesystem::path> dropInDir, Opening opening)
     : music_(std::move(music)), dropInDir_(std::move(dropInDir)), levels_(clock) {
+    if (opening == Opening::Now) {
+        open_ = openDevice();
+    } else {
+        waitsForUpdate_ = true;
+    }
+}
+
+void MixerAudio::update() {
+    if (!waitsForUpdate_) return;
+    waitsForUpdate_ = false;
     open_ = openDevice();
+    if (open_) catchUp();
+}
+
+void MixerAudio::catchUp() {
+    const auto count = static_cast<std::uint32_t>(levels_.sourceCount());
+    if (count == 0) return;
+    reserveChannels(SourceId{count});
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        applyVolume(SourceId{i});
+        if (levels_.playing(SourceId{i})) play(SourceId{i});
+    }
 }
 
 MixerAudio::~MixerAudio() {
@@ -74,20 +95,27 @@ SourceId MixerAudio::createSource(std::string_view trackName) {
     if (!music_.has(trackName) && !dropInFile(trackName))
         report("no music named " + std::string(trackName) + ": a quiet tone plays instead");
     if (!open_) return id;
-    const int needed = static_cast<int>(id.value);
+    reserveChannels(id);
+    applyVolume(id);
+    return id;
+}
+
+void MixerAudio::reserveChannels(SourceId upTo) {
+    const int needed = static_cast<int>(upTo.value);
     if (needed > allocatedChannels_)
         allocatedChannels_ = Mix_AllocateChannels(needed + SPARE_CHANNELS);
     // Sounds played on "any free channel" keep off the channels of our sources.
     Mix_ReserveChannels(needed);
-    applyVolume(id);
-    return id;
 }
 
 void MixerAudio::start(SourceId id) {
     // A source already playing plays on; an id that is not ours is ignored.
     if (!id.valid() || id.value > levels_.sourceCount() || levels_.playing(id)) return;
     levels_.start(id);
-    if (!open_) return;
+    if (open_) play(id);
+}
+
+void MixerAudio::play(SourceId id) {
     Mix_Chunk* chunk = chunkFor(levels_.trackName(id));
     if (!chunk) return;
     applyVolume(id);

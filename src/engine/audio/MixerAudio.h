@@ -37,10 +37,17 @@ public:
     /// The endings of the music files that replace a synthesised track, in the order tried.
     static constexpr const char* DROP_IN_ENDINGS[] = {".ogg", ".flac", ".mid", ".midi"};
 
-    /// Opens the sound device. The clock, if given, times the level history and must outlive
-    /// the backend. `dropInDir`, if given, is searched for files that replace tracks.
+    /// When the sound device opens: at once, or at the first update(), which the window calls
+    /// once it has shown a frame, so that the window does not wait for the sound system.
+    /// Until the device opens every level is kept, and the sources that play then start.
+    enum class Opening { Now, AtFirstUpdate };
+
+    /// Opens the sound device, or readies it to open. The clock, if given, times the level
+    /// history and must outlive the backend. `dropInDir`, if given, is searched for files that
+    /// replace tracks.
     explicit MixerAudio(MusicSynth music, const VirtualClock* clock = nullptr,
-                        std::optional<std::filesystem::path> dropInDir = std::nullopt);
+                        std::optional<std::filesystem::path> dropInDir = std::nullopt,
+                        Opening opening = Opening::Now);
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
@@ -52,6 +59,8 @@ public:
     void setMasterVolume(double volume) override;
     double audibleLevel(SourceId source) const override { return levels_.audibleLevel(source); }
     bool playing(SourceId source) const override { return levels_.playing(source); }
+    /// Opens the device if it waits for its first update.
+    void update() override;
 
     /// Whether the device is open and sound is heard.
     bool soundOn() const { return open_; }
@@ -69,6 +78,10 @@ private:
     };
 
     bool openDevice();
+    /// Gives the channels of an opened device the state every source has by now.
+    void catchUp();
+    void reserveChannels(SourceId upTo);
+    void play(SourceId source);
     Mix_Chunk* chunkFor(std::string_view trackName);
     std::optional<std::filesystem::path> dropInFile(std::string_view trackName) const;
     Mix_Chunk* droppedInChunk(std::string_view trackName) const;
@@ -78,6 +91,7 @@ private:
     std::optional<std::filesystem::path> dropInDir_;
     SilentAudio levels_;
     bool open_ = false;
+    bool waitsForUpdate_ = false;
     int sampleRate_ = SAMPLE_RATE;
     int allocatedChannels_ = 0;
     std::map<std::string, Sound, std::less<>> sounds_;

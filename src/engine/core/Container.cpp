@@ -52,6 +52,7 @@ void Container::attach(Ptr child, std::size_t index) {
     child->parent_ = this;
     DisplayObject& ref = *child;
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
+    ++structureChanges_;
     if (stage()) announceAdded(ref, stage());
 }
 
@@ -90,6 +91,7 @@ Container::Ptr Container::removeChild(DisplayObject* child) {
     if (index >= 0) {
         children_.erase(children_.begin() + index);
         child->parent_ = nullptr;
+        ++structureChanges_;
     }
     return keep;
 }
@@ -132,6 +134,7 @@ void Container::setChildIndex(DisplayObject* child, std::size_t index) {
     children_.erase(children_.begin() + from);
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(keep));
+    ++structureChanges_;
 }
 
 bool Container::contains(const DisplayObject* object) const {

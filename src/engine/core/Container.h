@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool on) { mouseChildren_ = on; }
 
+    /// Counts every change to the children of any container (added, removed, reordered), so
+    /// that a walk over a tree can be kept while the count stands.
+    static std::uint64_t structureChanges() { return structureChanges_; }
+
     Rect localBounds() const override;
     Container* asContainer() override { return this; }
     const Container* asContainer() const override { return this; }
@@ -64,6 +69,7 @@ private:
 
     std::vector<Ptr> children_;
     bool mouseChildren_ = true;
+    static inline std::uint64_t structureChanges_ = 0;
 };
 
 }  // namespace engine

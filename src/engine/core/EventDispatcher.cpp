@@ -39,7 +39,7 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 bool EventDispatcher::hasEventListener(std::string_view type) const {
-    if (type == Event::ENTER_FRAME) return enterFrameListeners_ > 0;
+    if (type == Event::ENTER_FRAME) return hearsEnterFrame();
     return std::any_of(listeners_.begin(), listeners_.end(),
                        [&](const Entry& e) { return !e.removed && e.type == type; });
 }

@@ -32,6 +32,8 @@ public:
     void removeEventListeners(std::string_view type);
     void removeAllEventListeners();
     bool hasEventListener(std::string_view type) const;
+    /// hasEventListener(Event::ENTER_FRAME), asked of every object at every tick.
+    bool hearsEnterFrame() const { return enterFrameListeners_ > 0; }
 
     /// Delivers the event to this object's listeners (and, for bubbling events sent to a display
     /// object, to its ancestors'). Returns false if a listener stopped propagation.

@@ -191,8 +191,11 @@ bool Stage::typeText(std::string_view utf8) {
 Stage* Stage::ticking_ = nullptr;
 
 void Stage::snapshotTree() {
+    // Every object of an unchanged tree is still alive: its parent holds it, up to the stage.
+    if (snapshot_.size() > 0 && snapshotChanges_ == structureChanges()) return;
     snapshot_.clear();
     for (const auto& c : children()) appendSubtree(*c);
+    snapshotChanges_ = structureChanges();
 }
 
 void Stage::appendSubtree(DisplayObject& object) {
@@ -212,7 +215,7 @@ bool Stage::destroyedEarlierThisTick(const DisplayObject* object) const {
 }
 
 bool Stage::subtreeStandsStill(const DisplayObject& object) {
-    if (object.hasEventListener(Event::ENTER_FRAME) || !object.standsStill()) return false;
+    if (object.hearsEnterFrame() || !object.standsStill()) return false;
     if (const Container* c = object.asContainer()) {
         for (const auto& child : c->children()) {
             if (!subtreeStandsStill(*child)) return false;
@@ -234,8 +237,7 @@ void Stage::tick() {
     ticking_ = this;
     // Hold an object while its listeners run: they may drop the last other reference to it.
     for (DisplayObject* o : snapshot_) {
-        if (destroyedThisTick(o) || !o->onStage() || !o->hasEventListener(Event::ENTER_FRAME))
-            continue;
+        if (destroyedThisTick(o) || !o->onStage() || !o->hearsEnterFrame()) continue;
         auto keep = o->shared_from_this();
         o->dispatch(Event::ENTER_FRAME);
     }
@@ -245,7 +247,6 @@ void Stage::tick() {
     }
     ticking_ = nullptr;
     destroyedThisTick_.clear();
-    snapshot_.clear();
 }
 
 }  // namespace engine

@@ -85,8 +85,10 @@ private:
     // Reused so that a frame allocates nothing once the tree has been seen. The tick's snapshot
     // holds plain pointers: sharing every object would cost two atomic counts per object per
     // tick. A listener that frees objects is rare, and those objects are noted in
-    // destroyedThisTick_ and skipped.
+    // destroyedThisTick_ and skipped. The snapshot is kept from tick to tick while no
+    // container's children change (snapshotChanges_ is the count it was taken at).
     std::vector<DisplayObject*> snapshot_;
+    std::uint64_t snapshotChanges_ = 0;
     std::vector<const DisplayObject*> destroyedThisTick_;
     std::vector<std::shared_ptr<DisplayObject>> hoverChain_;
     /// The stage whose tick is under way, if any.

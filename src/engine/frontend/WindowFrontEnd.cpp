@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Stage.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Platform.h"
@@ -54,7 +55,6 @@ Result<bool> WindowFrontEnd::open() {
                                    settings_.width, settings_.height, flags));
     if (!window_) return Error{sdlError("cannot open the window")};
     SDL_SetWindowMinimumSize(window_.get(), MIN_WIDTH, MIN_HEIGHT);
-    setIcon();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // Machines without a usable GPU driver still play, drawn by the CPU.
@@ -133,6 +133,13 @@ double WindowFrontEnd::loopOnce(double maxGameMs) {
     if (platform_.application().exitRequested()) closed_ = true;
     updateCursor();
     draw();
+    // What the first frame does not need waits until it is shown: the icon (which loads the
+    // picture library) here, and a sound device that waits for its first update.
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        setIcon();
+    }
+    platform_.audio().update();
     pace(start);
     return step;
 }
@@ -160,7 +167,14 @@ void WindowFrontEnd::handleEvent(const SDL_Event& event) {
             closed_ = true;
             break;
         case SDL_WINDOWEVENT:
+            // Shown, exposed, resized, restored: the window's picture may be gone, so the next
+            // frame is drawn whatever it holds.
+            record_.forget();
             handleWindowEvent(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            record_.forget();
             break;
         case SDL_KEYDOWN:
             handleKey(event.key);
@@ -324,12 +338,23 @@ void WindowFrontEnd::updateCursor() {
 
 void WindowFrontEnd::draw() {
     if (!painter_) return;
+    // A frame that would show what the window shows already is neither drawn nor presented,
+    // unless a picture it lacked has been rendering meanwhile.
+    record_.begin(viewport_, pixelW_, pixelH_);
+    paintStage(record_);
+    if (!record_.differsFromKept() && !picturesPending_) return;
     painter_->setViewport(viewport_);
     painter_->beginFrame();
-    stageRenderer_.render(platform_.stage(), *painter_);
-    if (outlines_.shown()) outlinePainter_.draw(platform_.stage(), *painter_);
+    paintStage(*painter_);
     painter_->endFrame();
+    picturesPending_ = painter_->waitingForPictures();
     SDL_RenderPresent(renderer_.get());
+    ++presented_;
+}
+
+void WindowFrontEnd::paintStage(Painter& painter) {
+    stageRenderer_.render(platform_.stage(), painter);
+    if (outlines_.shown()) outlinePainter_.draw(platform_.stage(), painter);
 }
 
 Result<bool> WindowFrontEnd::screenshot(const std::string& path) {

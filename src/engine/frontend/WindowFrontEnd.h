@@ -3,17 +3,17 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <filesystem>
-
 #include "engine/core/Result.h"
 #include "engine/frontend/OutlineSwitch.h"
 #include "engine/frontend/WindowSettings.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/HotspotOutlines.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Viewport.h"
@@ -52,7 +52,8 @@ public:
 
     /// Where the window's size and full-screen state are kept between runs; none: not kept.
     void setSettingsFile(std::filesystem::path file) { settingsFile_ = std::move(file); }
-    /// The window's icon, an SVG or a picture file; a missing one is reported and skipped.
+    /// The window's icon, an SVG or a picture file, set once the first frame is shown; a missing
+    /// one is reported and skipped.
     void setIconFile(std::filesystem::path file) { iconFile_ = std::move(file); }
 
     /// Starts SDL's video, opens the window and its renderer (accelerated with vsync, else
@@ -85,6 +86,9 @@ public:
     bool outlinesShown() const { return outlines_.shown(); }
     /// What the window would remember now.
     const WindowSettings& settings() const { return settings_; }
+    /// How many frames the window has presented. A frame that would show what the window shows
+    /// already is not drawn, so a screen at rest presents nothing.
+    std::uint64_t framesPresented() const { return presented_; }
 
 private:
     struct WindowCloser {
@@ -112,6 +116,7 @@ private:
     void resize(int windowW, int windowH);
     void updateCursor();
     void draw();
+    void paintStage(Painter& painter);
     void pace(std::uint64_t loopStart);
     static double millisBetween(std::uint64_t from, std::uint64_t to);
 
@@ -125,12 +130,17 @@ private:
     std::unique_ptr<SDL_Cursor, CursorCloser> arrowCursor_;
     bool handShown_ = false;
     Renderer stageRenderer_;
+    FrameRecord record_;
+    std::uint64_t presented_ = 0;
+    /// The frame presented last lacked a picture still being rendered.
+    bool picturesPending_ = false;
     Viewport viewport_;
     /// Renderer pixels per window coordinate (above 1 on high-density screens).
     float pixelsPerPoint_ = 1;
     int pixelW_ = INITIAL_WIDTH;
     int pixelH_ = INITIAL_HEIGHT;
     bool closed_ = false;
+    bool firstFrameShown_ = false;
     bool active_ = true;
     /// The finger that drives the pointer; other fingers are ignored until it lifts.
     std::optional<SDL_FingerID> finger_;

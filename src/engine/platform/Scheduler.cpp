@@ -10,7 +10,11 @@ namespace engine {
 TimerId Scheduler::start(double delayMs, std::function<void()> action) {
     TimerId id = nextId_++;
     auto delay = static_cast<std::int64_t>(std::llround(std::max(0.0, delayMs) * 1000.0));
-    timers_.push_back(Entry{clock_.micros() + delay, id, std::move(action)});
+    const std::int64_t due = clock_.micros() + delay;
+    // Kept in order of due time, then of starting (ids grow), so the earliest is the first.
+    auto at = std::upper_bound(timers_.begin(), timers_.end(), due,
+                               [](std::int64_t d, const Entry& e) { return d < e.due; });
+    timers_.insert(at, Entry{due, id, std::move(action)});
     return id;
 }
 
@@ -22,21 +26,11 @@ bool Scheduler::pending(TimerId id) const {
     return std::any_of(timers_.begin(), timers_.end(), [id](const Entry& e) { return e.id == id; });
 }
 
-std::optional<std::int64_t> Scheduler::nextDue() const {
-    if (timers_.empty()) return std::nullopt;
-    return std::min_element(timers_.begin(), timers_.end(),
-                            [](const Entry& a, const Entry& b) { return a.due < b.due; })
-        ->due;
-}
-
 void Scheduler::runDue() {
     const TimerId lastWaiting = nextId_ - 1;
     const std::int64_t now = clock_.micros();
     for (;;) {
-        auto it =
-            std::min_element(timers_.begin(), timers_.end(), [](const Entry& a, const Entry& b) {
-                return a.due != b.due ? a.due < b.due : a.id < b.id;
-            });
+        auto it = timers_.begin();
         if (it == timers_.end() || it->due > now || it->id > lastWaiting) return;
         auto action = std::move(it->action);
         timers_.erase(it);

@@ -21,7 +21,10 @@ public:
     void cancel(TimerId id);
     bool pending(TimerId id) const;
     /// When the earliest timer falls due, in microseconds of game time.
-    std::optional<std::int64_t> nextDue() const;
+    std::optional<std::int64_t> nextDue() const {
+        if (timers_.empty()) return std::nullopt;
+        return timers_.front().due;
+    }
     /// Runs every timer due at or before the clock's time that was waiting when the pass began.
     void runDue();
     std::size_t size() const { return timers_.size(); }
@@ -33,6 +36,7 @@ private:
         std::function<void()> action;
     };
     const VirtualClock& clock_;
+    // In order of due time, then of id.
     std::vector<Entry> timers_;
     TimerId nextId_ = 1;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/render/Fingerprint.h"
 #include "engine/text/FontSet.h"
 #include "engine/text/TextLayout.h"
 
@@ -25,35 +26,6 @@ constexpr float kScaleSteps = 8;
 constexpr Color kMissingColor{255, 0, 255, 255};
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
-
-// FNV-1a. A cache key is an object's address, which a new object may reuse with a low version;
-// the fingerprint of what is drawn tells such an impostor apart from the entry's owner.
-struct Fingerprint {
-    std::uint64_t h = 1469598103934665603ull;
-    void add(const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <typename T>
-    void add(const T& value) {
-        add(&value, sizeof value);
-    }
-};
-
-std::uint64_t fingerprintOf(const TextLayout& layout) {
-    Fingerprint f;
-    for (const TextLine& line : layout.lines) {
-        f.add(line.y);
-        f.add(line.ascent);
-        for (const TextRun& run : line.runs) {
-            f.add(run.text.data(), run.text.size());
-            f.add(run.x);
-            f.add(run.style.size);
-            f.add(run.style.bold);
-        }
-    }
-    return f.h;
-}
 
 // Rectangles under a negative scale come out with negative sizes; SDL wants them upright.
 Rect upright(Rect r) {
@@ -77,6 +49,7 @@ SdlPainter::~SdlPainter() = default;
 
 void SdlPainter::beginFrame() {
     ++frame_;
+    waitingForPictures_ = false;
     clips_.clear();
     applyClip();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -221,7 +194,9 @@ void SdlPainter::drawText(const TextLayout& layout, const Transform& transform,
         return;
     }
     TextEntry& entry = texts_[TextKey{cacheKey, steps}];
-    std::uint64_t fingerprint = fingerprintOf(layout);
+    // A cache key is an object's address, which a new object may reuse with a low version; the
+    // fingerprint of what is drawn tells such an impostor apart from the entry's owner.
+    std::uint64_t fingerprint = Fingerprint::of(layout);
     if (entry.lastUsed == 0 || entry.version != version || entry.fingerprint != fingerprint) {
         entry.runs.clear();
         renderRuns(layout, steps, entry.runs);
@@ -241,35 +216,53 @@ void SdlPainter::renderRuns(const TextLayout& layout, int scaleSteps,
             TTF_Font* font =
                 fonts_.fontAtPixels(FontSet::pixelSize(run.style.size * scale), run.style.bold);
             if (font == nullptr) return;  // no usable font: the text is laid out but not drawn
-            // White glyphs take any colour or tint through the texture's colour modulation.
-            SDL_Surface* s =
-                TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (s == nullptr) continue;
-            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+            SDL_Texture* t = glyphTexture(font, run.text, run.style.color);
+            if (t == nullptr) continue;
             GlyphRun g;
+            g.texture.reset(t);
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            g.font = font;
+            g.text = run.text;
             g.x = run.x;
             // Runs of different sizes on one line share the line's baseline.
             g.y = line.y + line.ascent - static_cast<float>(TTF_FontAscent(font)) / scale;
-            g.w = static_cast<float>(s->w) / scale;
-            g.h = static_cast<float>(s->h) / scale;
+            g.w = static_cast<float>(w) / scale;
+            g.h = static_cast<float>(h) / scale;
             g.color = run.style.color;
-            SDL_FreeSurface(s);
-            if (t == nullptr) continue;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            g.texture.reset(t);
             out.push_back(std::move(g));
         }
     }
 }
 
-void SdlPainter::drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform,
+// Opaque glyphs of the colour, with the run's coverage as alpha.
+SDL_Texture* SdlPainter::glyphTexture(TTF_Font* font, const std::string& text, Color color) const {
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+    if (s == nullptr) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t != nullptr) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SDL_Texture* SdlPainter::tintedRun(GlyphRun& run, Color tint) const {
+    const Color opaque{tint.r, tint.g, tint.b, 255};
+    if (!run.tintedWith || *run.tintedWith != opaque) {
+        run.tinted.reset(glyphTexture(run.font, run.text, opaque));
+        run.tintedWith = opaque;
+    }
+    return run.tinted.get();
+}
+
+void SdlPainter::drawRuns(std::vector<GlyphRun>& runs, const Transform& transform,
                           float renderScale) {
     const float shown = viewport_.scale * std::max(std::abs(transform.sx), std::abs(transform.sy));
     const bool native = std::abs(shown - renderScale) < 1e-3f;
-    for (const GlyphRun& g : runs) {
-        Color c = transform.tint ? *transform.tint : g.color;
-        SDL_SetTextureColorMod(g.texture.get(), c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(g.texture.get(), toByte(g.color.a * transform.alpha));
+    for (GlyphRun& g : runs) {
+        SDL_Texture* texture = transform.tint ? tintedRun(g, *transform.tint) : g.texture.get();
+        if (texture == nullptr) continue;
+        SDL_SetTextureAlphaMod(texture, toByte(g.color.a * transform.alpha));
         SDL_FRect dst = toPixels(transform.apply(Rect{g.x, g.y, g.w, g.h}));
         // Whole-pixel corners keep glyphs crisp; the size is the texture's own when shown at
         // the scale it was rendered for.
@@ -279,7 +272,7 @@ void SdlPainter::drawRuns(const std::vector<GlyphRun>& runs, const Transform& tr
             dst.w = std::round(dst.w);
             dst.h = std::round(dst.h);
         }
-        SDL_RenderCopyF(renderer_, g.texture.get(), nullptr, &dst);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     }
 }
 
@@ -328,6 +321,7 @@ SdlPainter::Rendition* SdlPainter::rendition(const std::string& path, ImageEntry
         r.lastUsed = frame_;
         if (!r.pending.valid()) return &r;
         if (r.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            waitingForPictures_ = true;
             return readyRendition(entry);
         }
         return finishRendition(path, entry, r, r.pending.get());
@@ -347,6 +341,7 @@ SdlPainter::Rendition* SdlPainter::rendition(const std::string& path, ImageEntry
             shape.vector = vector;
             return loadSurface(path, shape, w, h);
         });
+        waitingForPictures_ = true;
         return readyRendition(entry);
     }
     return finishRendition(path, entry, r, loadSurface(path, entry, w, h));

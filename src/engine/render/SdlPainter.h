@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <future>
@@ -73,6 +74,9 @@ public:
     /// another size, or not at all (the entry fades in from nothing). Off by default, so that a
     /// screenshot shows every picture.
     void setRenderAhead(bool on) { renderAhead_ = on; }
+    /// Whether the last frame drew a picture whose rendering at its size was still under way:
+    /// the next frame then shows something new even if nothing on the stage changed.
+    bool waitingForPictures() const { return waitingForPictures_; }
     /// Waits for the renderings under way (tests).
     void finishRenderings();
 
@@ -85,9 +89,16 @@ private:
     };
     using TexturePtr = std::unique_ptr<SDL_Texture, TextureCloser>;
 
-    /// One text run rendered in white; colour and opacity are applied when it is drawn.
+    /// One text run rendered in its own colour; opacity is applied when it is drawn. The
+    /// software renderer blends a colour-modulated texture on a path several times slower than
+    /// a plain one, so a tint gets a texture of its own, rendered when first drawn so tinted.
     struct GlyphRun {
         TexturePtr texture;
+        TexturePtr tinted;
+        std::optional<Color> tintedWith;
+        /// What the run was rendered from, to render it again in a tint.
+        TTF_Font* font = nullptr;
+        std::string text;
         /// Placement in the layout's units.
         float x = 0;
         float y = 0;
@@ -140,7 +151,9 @@ private:
     bool clippedAway() const;
     void applyClip();
     void renderRuns(const TextLayout& layout, int scaleSteps, std::vector<GlyphRun>& out) const;
-    void drawRuns(const std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
+    void drawRuns(std::vector<GlyphRun>& runs, const Transform& transform, float renderScale);
+    SDL_Texture* glyphTexture(TTF_Font* font, const std::string& text, Color color) const;
+    SDL_Texture* tintedRun(GlyphRun& run, Color tint) const;
     ImageEntry& image(const std::string& path);
     /// The rendition of the picture for a pixel size, made if need be; null if it cannot be read.
     Rendition* rendition(const std::string& path, ImageEntry& entry, int w, int h);
@@ -173,6 +186,7 @@ private:
     std::size_t pictureBytes_ = 0;
     std::size_t pictureBudget_ = PICTURE_BUDGET_BYTES;
     bool renderAhead_ = false;
+    bool waitingForPictures_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,8 @@ void FontSet::useFace(Result<FontFace> face) {
     }
     ttfStarted_ = true;
     face_ = std::move(face).value();
+    // Without the mapping the fonts read the file by its path, only slower.
+    if (auto mapped = FontFile::map(face_->path)) file_.emplace(std::move(mapped).value());
     // Opening one size now finds a broken file at start-up rather than at the first subtitle.
     font(TextStyle{});
 }
@@ -70,7 +72,8 @@ TTF_Font* FontSet::fontAtPixels(int pixelSize, bool bold) const {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
     auto key = std::make_pair(pixelSize, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
-    TTF_Font* font = TTF_OpenFontIndex(face_->path.c_str(), pixelSize, face_->index);
+    TTF_Font* font = file_ ? TTF_OpenFontIndexRW(file_->stream(), 1, pixelSize, face_->index)
+                           : TTF_OpenFontIndex(face_->path.c_str(), pixelSize, face_->index);
     if (font == nullptr) {
         fail("cannot open font " + face_->path + " face " + std::to_string(face_->index) + ": " +
              TTF_GetError());

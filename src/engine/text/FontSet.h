@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Result.h"
+#include "engine/text/FontFile.h"
 #include "engine/text/FontLocator.h"
 #include "engine/text/TextLayout.h"
 
@@ -62,6 +63,8 @@ private:
     // Declared first so that fontconfig is released after everything else.
     std::optional<FontLocator> locator_;
     mutable std::optional<FontFace> face_;
+    // The face's file in memory, when it could be mapped; before the fonts read from it.
+    std::optional<FontFile> file_;
     bool ttfStarted_ = false;
     mutable std::map<std::pair<int, bool>, FontPtr> fonts_;
 };

@@ -96,6 +96,36 @@ TEST_F(MixerAudioOnDummy, PlaysEachSourceOnItsOwnChannelAtOwnVolumeTimesMaster) 
     EXPECT_TRUE(Mix_Playing(a)) << "a stopped source starts again";
 }
 
+TEST_F(MixerAudioOnDummy, ADeviceOpenedAtTheFirstUpdateCatchesUpWithEverySource) {
+    MixerAudio audio(chordMusic(), nullptr, std::nullopt, MixerAudio::Opening::AtFirstUpdate);
+    EXPECT_FALSE(audio.soundOn());
+    const SourceId playing = audio.createSource("Chord");
+    const SourceId stopped = audio.createSource("Chord");
+    audio.start(playing);
+    audio.setVolume(playing, 0.5);
+    audio.setVolume(stopped, 1);
+    audio.start(stopped);
+    audio.stop(stopped);
+    EXPECT_EQ(audio.channelOf(playing), -1);
+    EXPECT_DOUBLE_EQ(audio.audibleLevel(playing), 0.5) << "levels are kept before the device opens";
+
+    audio.update();
+    ASSERT_TRUE(audio.soundOn());
+    const int a = audio.channelOf(playing), b = audio.channelOf(stopped);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_TRUE(Mix_Playing(a));
+    EXPECT_EQ(Mix_Volume(a, -1), 64);
+    EXPECT_FALSE(Mix_Playing(b));
+    EXPECT_EQ(Mix_Volume(b, -1), 128);
+
+    audio.update();
+    EXPECT_TRUE(Mix_Playing(a)) << "later updates leave the device as it is";
+    const SourceId later = audio.createSource("Chord");
+    audio.start(later);
+    EXPECT_TRUE(Mix_Playing(audio.channelOf(later)));
+}
+
 TEST_F(MixerAudioOnDummy, ANameWithoutMusicPlaysAQuietToneAndIsReported) {
     MixerAudio audio(chordMusic());
     ASSERT_TRUE(audio.soundOn());

@@ -251,6 +251,32 @@ TEST_F(WindowComforts, ALongStillPressShowsTheOutlinesAndTapsNothing) {
     EXPECT_FALSE(window.outlinesShown());
 }
 
+// The tests' video driver is SDL's dummy one, which opens windows that show nothing.
+TEST(WindowDrawing, AScreenAtRestPresentsNothingUntilItsPictureChanges) {
+    testing_support::TestPlatform platform;
+    auto box = std::make_shared<Shape>(Rect{0, 0, 100, 100}, Color{255, 0, 0, 255});
+    platform.stage().addChild(box);
+    WindowFrontEnd window(platform.platform());
+    auto opened = window.open();
+    ASSERT_TRUE(opened) << opened.error().message;
+    window.advance(40);
+    const std::uint64_t shown = window.framesPresented();
+    EXPECT_GE(shown, 1u);
+    window.advance(60);
+    EXPECT_EQ(window.framesPresented(), shown) << "nothing changed, nothing is presented";
+
+    box->setPosition(10, 0);
+    window.advance(60);
+    EXPECT_EQ(window.framesPresented(), shown + 1) << "the box moved once";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    window.handleEvent(exposed);
+    window.advance(40);
+    EXPECT_EQ(window.framesPresented(), shown + 2) << "an exposed window is drawn again";
+}
+
 TEST(WindowSettingsFile, RoundTripsAndSurvivesDamage) {
     const auto dir = testing_support::TestPlatform::freshDataDir();
     const auto file = dir / "config" / "window.conf";

@@ -66,6 +66,36 @@ TEST(FrameOrder, TimerDueWithATickRunsAfterTheTick) {
     EXPECT_EQ(tp.stage().tickCount(), 3u);
 }
 
+// The stage keeps its walk of the tree from tick to tick; every change of the tree between
+// ticks, however deep, must show at the next one, and an object gone since must not be touched.
+TEST(FrameOrder, EachTickFollowsTheTreeAsItIsThen) {
+    TestPlatform tp;
+    std::vector<std::string> log;
+    auto hearing = [&](const std::string& name) {
+        auto o = std::make_shared<Container>();
+        o->addEventListener(Event::ENTER_FRAME, [&log, name](Event&) { log.push_back(name); });
+        return o;
+    };
+    auto a = hearing("a"), c = hearing("c");
+    tp.stage().addChild(a);
+    tp.stage().addChild(hearing("b"));
+    tp.stage().addChild(c);
+    tp.ticks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+
+    log.clear();
+    tp.stage().removeChildAt(1);  // b goes and is destroyed
+    tp.stage().setChildIndex(c.get(), 0);
+    a->addChild(hearing("deep"));
+    tp.ticks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "a", "deep"}));
+
+    log.clear();
+    a->removeChildren();
+    tp.ticks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "a"}));
+}
+
 TEST(Tweens, StepLinearlyPerTickAndLandOnTheTarget) {
     TestPlatform tp;
     std::vector<double> values;

@@ -514,9 +514,11 @@ TEST_F(VectorPictureTest, RenderedAheadTheOldRenderingStandsInUntilTheNewOneIsDo
         painter.setRenderAhead(true);
         drawFrames(painter, 1);
         EXPECT_TRUE(rgbNear(target, 20, 50, kGreen, 0)) << "nothing yet: the entry fades in anyway";
+        EXPECT_TRUE(painter.waitingForPictures()) << "a window at rest must draw again for it";
         painter.finishRenderings();
         drawFrames(painter, 1);
         EXPECT_TRUE(rgbNear(target, 20, 50, kRed, 0));
+        EXPECT_FALSE(painter.waitingForPictures());
         EXPECT_EQ(painter.cachedPictureBytes(), 400u * 400 * 4);
         // At a new scale the picture is drawn from the old rendering, stretched, until the new
         // one is done; then the old one goes.

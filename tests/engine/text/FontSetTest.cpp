@@ -1,7 +1,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -122,14 +125,20 @@ TEST(FontSet, WithoutAFontItSaysSoOnceAndEstimates) {
 }
 
 TEST(FontSet, ABrokenFontFileIsReportedAtStartAndEstimated) {
-    TextStyle style{20, Color{}, false};
-    ::testing::internal::CaptureStderr();
-    FontSet fonts(FontFace{"/nonexistent/font.ttc", 2});
-    EXPECT_FALSE(fonts.hasFont()) << "known at once, not at the first text";
-    EXPECT_GT(fonts.width("ab", style), 0);
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("/nonexistent/font.ttc"), std::string::npos) << err;
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    const std::filesystem::path noFont =
+        std::filesystem::temp_directory_path() / ("not-a-font-" + std::to_string(::getpid()));
+    std::ofstream(noFont) << "these bytes are no font at all";
+    for (const std::string& path : {std::string("/nonexistent/font.ttc"), noFont.string()}) {
+        TextStyle style{20, Color{}, false};
+        ::testing::internal::CaptureStderr();
+        FontSet fonts(FontFace{path, 2});
+        EXPECT_FALSE(fonts.hasFont()) << "known at once, not at the first text";
+        EXPECT_GT(fonts.width("ab", style), 0);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+    }
+    std::filesystem::remove(noFont);
 }
 
 }  // namespace
