@@ -212,8 +212,7 @@ void ItemManager::itemButtonTapped() {
 void ItemManager::quitTapped() {
     if (confirmPanel_) return;
     confirm("confirm_restart", "", "", [] {
-        SoundManager& sound = SoundManager::getInstance();
-        if (!sound.currentId.empty()) sound.fade(sound.currentId, -1, 0);
+        SoundManager::getInstance().fadeOutCurrent();
         SceneManager::getInstance().switchDirect(std::make_shared<LoadScene>());
     }, false);
 }

@@ -71,5 +71,5 @@ void WorldCutscene::applyMusic(const std::string& music) {
         const char* first = music.data() + FADE_OUT.size() + 1;
         std::from_chars(first, music.data() + music.size(), options.time);
     }
-    sound.fade(sound.currentId, -1, 0, options);
+    sound.fadeOutCurrent(options);
 }

@@ -74,6 +74,10 @@ void SoundManager::fade(std::string_view id, double from, double to,
     item->fade->start(start, target, seconds * 1000, [this, item](double v) { update(*item, v); });
 }
 
+void SoundManager::fadeOutCurrent(std::optional<FadeOptions> options) {
+    if (!currentId.empty()) fade(currentId, -1, 0, options);
+}
+
 void SoundManager::cross(std::string_view targetId, std::string_view sourceId,
                          std::optional<FadeOptions> options) {
     std::string source = sourceId.empty() ? currentId : std::string(sourceId);

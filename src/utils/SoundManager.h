@@ -33,6 +33,8 @@ public:
     /// Fades the item from `from` (-1: its current level) to `to` times its super volume.
     void fade(std::string_view id, double from, double to,
               std::optional<FadeOptions> options = std::nullopt);
+    /// Fades the music now meant to be heard down to silence, if there is one.
+    void fadeOutCurrent(std::optional<FadeOptions> options = std::nullopt);
     /// Brings the target up and the source (default: the current music) down.
     void cross(std::string_view targetId, std::string_view sourceId = "",
                std::optional<FadeOptions> options = std::nullopt);

@@ -28,8 +28,7 @@ CreditsMovie::CreditsMovie() : Movie("credits") {
 
 void CreditsMovie::playIntro(const std::string& id) {
     Movie::playIntro(id);
-    SoundManager& sound = SoundManager::getInstance();
-    sound.fade(sound.currentId, -1, 0);
+    SoundManager::getInstance().fadeOutCurrent();
 }
 
 void CreditsMovie::introFinished() {

@@ -311,8 +311,7 @@ void ScoreListMovie::leave() {
 }
 
 void ScoreListMovie::playOutro(const std::string& id) {
-    SoundManager& sound = SoundManager::getInstance();
-    if (!sound.currentId.empty()) sound.fade(sound.currentId, -1, 0);
+    SoundManager::getInstance().fadeOutCurrent();
     Movie::playOutro(id);
 }
 

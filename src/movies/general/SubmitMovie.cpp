@@ -150,8 +150,7 @@ void SubmitMovie::next() {
 }
 
 void SubmitMovie::playOutro(const std::string& id) {
-    SoundManager& sound = SoundManager::getInstance();
-    if (!sound.currentId.empty()) sound.fade(sound.currentId, -1, 0);
+    SoundManager::getInstance().fadeOutCurrent();
     Movie::playOutro(id);
 }
 
