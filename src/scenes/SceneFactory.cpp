@@ -147,5 +147,3 @@ std::vector<std::string_view> SceneFactory::classNames() {
     for (const Entry& e : catalog) names.push_back(e.name);
     return names;
 }
-
-bool SceneFactory::isClass(std::string_view className) { return find(className) != nullptr; }

@@ -31,6 +31,4 @@ public:
     static const RuleBook& rules();
     /// The scenes that are C++ classes, in registry order.
     static std::vector<std::string_view> classNames();
-    /// Whether the name is a C++ scene class (rather than a row of the world).
-    static bool isClass(std::string_view className);
 };

@@ -54,7 +54,6 @@ public:
     static engine::Result<Condition> parse(std::string_view written);
 
     bool holds(const ConditionContext& context) const;
-    bool always() const { return alternatives_.empty(); }
     /// The alternatives as written, each a list of terms that must all hold.
     const std::vector<std::vector<Term>>& alternatives() const { return alternatives_; }
     /// Every term of every alternative, for checks that look at each term alone.

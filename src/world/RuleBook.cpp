@@ -28,8 +28,3 @@ bool RuleBook::run(std::string_view name, Scene& scene, engine::DisplayObject* t
     return true;
 }
 
-std::vector<std::string> RuleBook::names() const {
-    std::vector<std::string> out;
-    for (const auto& [name, rule] : rules_) out.push_back(name);
-    return out;
-}

@@ -26,7 +26,6 @@ public:
     bool has(std::string_view name) const { return rules_.find(name) != rules_.end(); }
     /// Runs the rule; false if there is none of that name.
     bool run(std::string_view name, Scene& scene, engine::DisplayObject* tapped) const;
-    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, Rule, std::less<>> rules_;

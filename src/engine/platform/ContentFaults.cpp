@@ -18,7 +18,6 @@ void ContentFaults::add(std::string_view fault) {
     if (!seen_.insert(std::string(fault)).second) return;
     reported_.emplace_back(fault);
     std::fprintf(stderr, "%.*s\n", static_cast<int>(fault.size()), fault.data());
-    if (listener_) listener_(reported_.back());
 }
 
 }  // namespace engine

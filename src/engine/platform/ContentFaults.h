@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,16 +18,10 @@ public:
 
     void add(std::string_view fault);
     const std::vector<std::string>& reported() const { return reported_; }
-    bool empty() const { return reported_.empty(); }
-    /// Heard once for every new fault (a strict run stops on it).
-    void setListener(std::function<void(const std::string&)> listener) {
-        listener_ = std::move(listener);
-    }
 
 private:
     std::vector<std::string> reported_;
     std::set<std::string, std::less<>> seen_;
-    std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace engine
